@@ -14,7 +14,8 @@ int RunHeadless(const CommandLine& cl) {
   engine.time().fixedStep = cl.dt;
   if (!RegisterGame(engine, cl)) return 1;
   engine.LoadSceneNow(engine.FirstSceneIndex());
-  for (long f = 0; f < cl.frames; ++f) engine.Frame(cl.dt);
+  for (long f = 0; f < cl.frames; ++f)
+    engine.Frame(cl.dt);
   return 0;
 }
 

@@ -7,9 +7,13 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return object_->transform(); }
+Transform* Component::transform() const {
+  return object_->transform();
+}
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+  return object_->engine();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && object_ && object_->activeInHierarchy() && !object_->isDestroying();
@@ -30,6 +34,8 @@ void Component::StartCoroutine(Task task) {
   engine().scheduler().Start(std::move(task), life());
 }
 
-void Component::StopAllCoroutines() { engine().scheduler().StopAll(life().get()); }
+void Component::StopAllCoroutines() {
+  engine().scheduler().StopAll(life().get());
+}
 
 }  // namespace engine

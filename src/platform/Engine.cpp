@@ -10,17 +10,22 @@ Engine* g_engine = nullptr;
 
 void MarkDying(SceneObject* o) {
   o->life()->dying = true;
-  for (auto& c : o->components()) c->life()->dying = true;
-  for (Transform* ch : o->transform()->children()) MarkDying(ch->gameObject());
+  for (auto& c : o->components())
+    c->life()->dying = true;
+  for (Transform* ch : o->transform()->children())
+    MarkDying(ch->gameObject());
 }
 
 void CollectSubtree(SceneObject* o, std::vector<SceneObject*>& out) {
   out.push_back(o);
-  for (Transform* ch : o->transform()->children()) CollectSubtree(ch->gameObject(), out);
+  for (Transform* ch : o->transform()->children())
+    CollectSubtree(ch->gameObject(), out);
 }
 }  // namespace
 
-Engine::Engine() : previous_(g_engine) { g_engine = this; }
+Engine::Engine() : previous_(g_engine) {
+  g_engine = this;
+}
 
 Engine::~Engine() {
   // Tear the scene down while the services still exist, so OnDestroy may use them.
@@ -41,7 +46,9 @@ Engine& Engine::Current() {
   return *g_engine;
 }
 
-bool Engine::HasCurrent() { return g_engine != nullptr; }
+bool Engine::HasCurrent() {
+  return g_engine != nullptr;
+}
 
 SceneObject* Engine::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name), nextId_++));
@@ -237,7 +244,8 @@ void Engine::DestroyNow(SceneObject* obj) {
   std::vector<SceneObject*> subtree;
   CollectSubtree(obj, subtree);
   for (SceneObject* o : subtree)
-    for (auto& c : o->components_) RunDisable(c.get());
+    for (auto& c : o->components_)
+      RunDisable(c.get());
   for (SceneObject* o : subtree)
     for (auto& c : o->components_)
       if (c->awoken_) c->OnDestroy();
@@ -248,7 +256,8 @@ void Engine::DestroyNow(SceneObject* obj) {
   }
   for (SceneObject* o : subtree) {
     o->life()->alive = false;
-    for (auto& c : o->components_) c->life()->alive = false;
+    for (auto& c : o->components_)
+      c->life()->alive = false;
   }
   for (auto& up : objects_)
     if (up && !up->life()->alive) graveyard_.push_back(std::move(up));

@@ -11,8 +11,8 @@
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
-#include "platform/Scheduler.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/Scheduler.hpp"
 #include "platform/Template.hpp"
 #include "platform/Time.hpp"
 
@@ -195,6 +195,8 @@ class Engine {
 };
 
 /// Shorthands for game code.
-inline Engine& CurrentEngine() { return Engine::Current(); }
+inline Engine& CurrentEngine() {
+  return Engine::Current();
+}
 
 }  // namespace engine

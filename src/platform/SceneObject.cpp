@@ -9,7 +9,8 @@ SceneObject::SceneObject(Engine& engine, std::string name, uint64_t id)
 
 SceneObject::~SceneObject() {
   life_->alive = false;
-  for (auto& c : components_) c->life()->alive = false;
+  for (auto& c : components_)
+    c->life()->alive = false;
 }
 
 bool SceneObject::activeInHierarchy() const {
@@ -20,7 +21,8 @@ bool SceneObject::activeInHierarchy() const {
 
 bool SceneObject::keepAcrossLoads() const {
   const Transform* t = &transform_;
-  while (t->parent()) t = t->parent();
+  while (t->parent())
+    t = t->parent();
   return t->gameObject()->keep_;
 }
 
@@ -41,7 +43,8 @@ void SceneObject::PropagateActive(bool nowActive) {
   // Work on a copy: a lifecycle call may add components or children.
   std::vector<Component*> comps;
   comps.reserve(components_.size());
-  for (auto& c : components_) comps.push_back(c.get());
+  for (auto& c : components_)
+    comps.push_back(c.get());
   for (Component* c : comps) {
     if (nowActive) {
       if (!c->awoken_) {

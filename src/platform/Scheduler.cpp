@@ -16,7 +16,9 @@ class CurrentScope {
 };
 }  // namespace
 
-Scheduler* Scheduler::current() { return g_current; }
+Scheduler* Scheduler::current() {
+  return g_current;
+}
 
 void Wait::await_suspend(coro::coroutine_handle<> h) const {
   if (Scheduler* s = Scheduler::current()) s->SuspendCurrentFor(h, seconds);
@@ -27,8 +29,10 @@ void NextFrame::await_suspend(coro::coroutine_handle<> h) const {
 }
 
 Scheduler::~Scheduler() {
-  for (auto& s : steps_) Finish(*s);
-  for (auto& s : added_) Finish(*s);
+  for (auto& s : steps_)
+    Finish(*s);
+  for (auto& s : added_)
+    Finish(*s);
 }
 
 void Scheduler::Finish(Step& s) {
@@ -102,7 +106,8 @@ void Scheduler::Resume(double now, int64_t frame) {
   }
   resuming_ = false;
   Sweep();
-  for (auto& s : added_) steps_.push_back(std::move(s));
+  for (auto& s : added_)
+    steps_.push_back(std::move(s));
   added_.clear();
 }
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-LifeToken LifeOf(const Transform* t) { return t->gameObject()->life(); }
+LifeToken LifeOf(const Transform* t) {
+  return t->gameObject()->life();
+}
 
 Mat4 Transform::localToWorldMatrix() const {
   Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
@@ -39,11 +41,14 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
   SetRotation(Quat::LookRotation(dir, worldUp));
 }
 
-void Transform::Rotate(Vec3 e) { localRotation_ = (localRotation_ * Quat::Euler(e)).Normalized(); }
+void Transform::Rotate(Vec3 e) {
+  localRotation_ = (localRotation_ * Quat::Euler(e)).Normalized();
+}
 
 Transform* Transform::root() {
   Transform* t = this;
-  while (t->parent_) t = t->parent_;
+  while (t->parent_)
+    t = t->parent_;
   return t;
 }
 

@@ -109,8 +109,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(rp);
   EXPECT_FALSE(rc);
   EXPECT_FALSE(probe);
-  EXPECT_EQ(log, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy",
-                                           "c.OnDestroy"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, SceneLoadKeepsExactlyTheKeptObjects) {

@@ -1,0 +1,43 @@
+#include "platform/Log.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/Engine.hpp"
+
+namespace engine {
+
+Log& Log::Of(Engine& e) {
+  if (Log* l = e.TryGet<Log>()) return *l;
+  return e.Provide(std::unique_ptr<Log>(new Log(e)));
+}
+
+void Log::Write(LogLevel level, const std::string& text) {
+  LogLine line{level, text, engine_->time().frameCount};
+  if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
+  lines_.push_back(line);
+  for (size_t i = 0; i < sinks_.size(); ++i)
+    sinks_[i].second(line);
+}
+
+int Log::AddSink(std::function<void(const LogLine&)> sink) {
+  sinks_.emplace_back(nextSink_, std::move(sink));
+  return nextSink_++;
+}
+
+void Log::RemoveSink(int id) {
+  sinks_.erase(
+      std::remove_if(sinks_.begin(), sinks_.end(), [id](const auto& s) { return s.first == id; }),
+      sinks_.end());
+}
+
+bool Log::Contains(const std::string& text) const {
+  return Count(text) > 0;
+}
+
+int Log::Count(const std::string& text) const {
+  return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                        [&](const LogLine& l) { return l.text == text; }));
+}
+
+}  // namespace engine
