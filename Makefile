@@ -1,0 +1,37 @@
+# Placecards: the commands that matter.
+#   make play   builds the game and starts it (ARGS="--window 720x1280" passes options)
+#   make test   installs what is missing, builds with sanitizers and runs every test
+.PHONY: play test deps build-release build-test bench format web serve-web clean
+
+BUILD ?= build
+JOBS ?= $(shell nproc)
+ARGS ?=
+export NODE_PATH ?= /usr/share/nodejs
+
+deps:
+	@bash scripts/install-deps.sh
+
+build-release: deps
+	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=OFF
+	cmake --build $(BUILD)/release -j$(JOBS) --target placecards
+
+play: build-release
+	./$(BUILD)/release/placecards $(ARGS)
+
+build-test: deps
+	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DPLACECARDS_SANITIZE=ON
+	cmake --build $(BUILD)/asan -j$(JOBS)
+
+test: build-test
+	cd $(BUILD)/asan && ctest --output-on-failure -j$(JOBS)
+
+bench: deps
+	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=OFF -DPLACECARDS_BENCH=ON
+	cmake --build $(BUILD)/bench -j$(JOBS)
+	@for b in $(BUILD)/bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
+
+clean:
+	rm -rf $(BUILD)
