@@ -19,6 +19,7 @@
 namespace engine {
 
 class Engine;
+class Component;
 
 /// An RGBA picture, 8 bits per channel, rows from top to bottom, not premultiplied.
 struct Bitmap {
@@ -183,6 +184,18 @@ class Renderer {
   /// Called after each frame is drawn, before it is shown (screenshots read pixels here).
   void OnFrameDrawn(std::function<void()> fn) { afterDraw_.push_back(std::move(fn)); }
 
+  /// A step of the scene walk for components the renderer does not know itself (cameras, the
+  /// interface, particles, outlines, screen effects): it adds to or edits the list. Steps run in
+  /// the order added, before the meshes and sprites are gathered, or after them when
+  /// `afterScene` is set (outlines mark meshes that already exist).
+  using CollectStep = std::function<void(Engine&, DrawList&)>;
+  void AddCollector(CollectStep step, bool afterScene = false);
+
+  /// Decides which image effects belong to the camera being drawn (null: all of them).
+  void SetImageEffectFilter(std::function<bool(const Component*)> f) {
+    effectCamera_ = std::move(f);
+  }
+
   /// Skip drawing (the scene walk still runs); for benchmarks.
   bool enabled = true;
 
@@ -190,12 +203,16 @@ class Renderer {
 
  private:
   void DrawFrame();
+  void CollectImageEffects();
   Engine* engine_;
   std::unique_ptr<RenderDevice> device_;
   PictureProvider provider_;
   std::unordered_map<std::string, std::shared_ptr<const Bitmap>> cache_;
   DrawList list_;
   std::vector<std::function<void()>> afterDraw_;
+  std::vector<CollectStep> collectors_;
+  std::vector<CollectStep> lateCollectors_;
+  std::function<bool(const Component*)> effectCamera_;
 };
 
 /// Writes `image` as a PNG file. False (nothing written) when it cannot.
