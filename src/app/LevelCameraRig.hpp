@@ -1,0 +1,74 @@
+// The camera rig of a level scene: the main camera with its brain, the follow target, the
+// virtual cameras and the drag-and-zoom control that moves them.
+#pragma once
+
+#include "platform/Math.hpp"
+#include "platform/Ref.hpp"
+
+namespace engine {
+class Camera;
+class Engine;
+class SceneObject;
+class Transform;
+class VirtualCamera;
+}  // namespace engine
+class SharedEvent;
+class SwipeControls;
+
+/// What the level scene wires into its level controller and listeners. Several roles share one
+/// camera on purpose (see `Build`): the player's view is at once `DragCam`, `ZoomViewCam` and the
+/// level controller's `V_MainCam`.
+struct LevelCameraRigParts {
+  /// The control: the level controller's `controls` and `SwipeControls`.
+  engine::Ref<SwipeControls> controls;
+  /// The engine's main camera; the brain on it shows the live virtual camera.
+  engine::Ref<engine::Camera> mainCamera;
+  /// The point the player's camera follows (starts at the level centre).
+  engine::Ref<engine::Transform> FollowTarget;
+  /// The player's camera: follows and looks at `FollowTarget` from above and in front.
+  engine::Ref<engine::VirtualCamera> DragCam;
+  /// The whole-level view shown once the level is won (the control's `MainCam`).
+  engine::Ref<engine::VirtualCamera> OverviewCam;
+  /// The lens-hint camera (the control's `HintCam` and the controller's `V_LensHintCamera`).
+  engine::Ref<engine::VirtualCamera> LensHintCam;
+  /// The fall-focus camera (the controller's `v_fallFocusCam`), off until a fall is focused.
+  engine::Ref<engine::VirtualCamera> v_fallFocusCam;
+
+  // The level controller's fields, for wiring by name.
+  engine::Ref<engine::VirtualCamera> V_MainCam() const { return DragCam; }
+  engine::Ref<engine::VirtualCamera> V_LensHintCamera() const { return LensHintCam; }
+};
+
+/// Builds the camera rig of a level scene. Call it from the level scene's builder, inside the
+/// scene build (the control wakes with the rest of the scene).
+///
+/// Priorities (the brain shows the highest enabled camera and blends between them):
+///   v_fallFocusCam 40 > DragCam 30 > OverviewCam 20 > LensHintCam 10.
+/// During play DragCam is on and beats the overview, which stays on underneath it. A win
+/// switches DragCam off (it is the control's `ZoomViewCam`), so the brain eases out to the
+/// overview. A focused fall switches DragCam off and the fall camera on, which beats everything.
+class LevelCameraRig {
+ public:
+  struct Options {
+    /// World position of the level's root (the level controller's `LevelSpawnPos`). The follow
+    /// target starts here and the overview frames the level around it.
+    engine::Vec3 levelCentre;
+    /// The catalogue's camera `zoomSpeed` (degrees per logical pixel of pinch).
+    float zoomSpeed = 0.1f;
+    /// Layer mask of `GetClickableObject` (bit n = layer n).
+    int touchLayer = 0;
+    /// The shared events raised by the control; null raises nothing.
+    SharedEvent* moveEvent = nullptr;
+    SharedEvent* zoomEvent = nullptr;
+    /// Seconds of the brain's blend between cameras.
+    float blendSeconds = 1.0f;
+  };
+
+  /// Creates the rig's objects at the scene root and returns handles to them. The handles are
+  /// valid until the scene ends.
+  static LevelCameraRigParts Build(engine::Engine& e, const Options& options);
+
+  /// Offset of the player's camera from its target (world units): about 55 degrees down, from
+  /// the -z side, so the level sits above the card tray.
+  static constexpr engine::Vec3 kDragOffset{0, 13, -9};
+};
