@@ -23,6 +23,7 @@ namespace engine {
 class Engine;
 class SceneObject;
 class Transform;
+struct TweenSlot;
 
 /// Timing rule. A tween records the engine's time T0 of the frame in which it is created (before
 /// the first frame: the time then). At each later tween phase (frame step 6) of a frame at time T
@@ -116,6 +117,8 @@ class Tweens {
   /// Kills every tween tied to `target` (and every sequence holding one) without completing it.
   /// Returns how many were killed. Null kills nothing.
   int Kill(const void* target);
+  /// An owner given to `SetTarget` (a component, an image): kills the tweens tied to it.
+  int Kill(const Tracked* target);
   /// A transform and its object are one target: kills the tweens of either.
   int Kill(const Transform* target);
   int Kill(const SceneObject* target);
@@ -132,15 +135,20 @@ class Tweens {
 
  private:
   friend class Tween;
-  struct Slot;
+  using Slot = TweenSlot;
   struct Chunk;
 
   uint32_t Acquire();
   Slot& At(uint32_t index) const;
   Slot* Resolve(const Tween& t) const;
   Tween HandleOf(uint32_t index) const;
-  Tween MakeTransformTween(int kind, Transform* t, float duration);
-  void Launch(uint32_t index);
+  uint32_t MakeTransformTween(int kind, Transform* t, float duration);
+  Tween Launch(uint32_t index);
+  int KillKeys(const void* a, const void* b);
+  bool Matches(const Slot& s, const void* a, const void* b) const;
+  double TotalLength(const Slot& s) const;
+  void BuildPath(Slot& s);
+  Vec3 PathPoint(const Slot& s, float f) const;
   void KillSlot(Slot& s);
   void Release(uint32_t index);
   bool OwnerAlive(const Slot& s) const;
@@ -151,6 +159,7 @@ class Tweens {
   void RenderChildren(Slot& seq, double localTime, bool final);
   bool Fire(Slot& s, TweenCallback<void()>& action);
   void UndoInstant(Slot& s);
+  static Tweens* FromId(uint32_t id);
   Slot* Root(Slot* s) const;
 
   Engine* engine_;
