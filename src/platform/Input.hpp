@@ -140,7 +140,11 @@ class Input {
 
   Vec2 rawMouse_;
   Vec2 mousePosition_;
-  Button mouse_[3];
+  Button mouse_[3];  // the real mouse
+  struct Edges {
+    bool held = false, down = false, up = false;
+  };
+  Edges pointerButtons_[3];  // what readers see: the mouse, and the fingers on button 0
   bool touchMouseHeld_ = false;
 
   Vec2 rawScroll_;

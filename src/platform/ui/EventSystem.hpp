@@ -56,7 +56,6 @@ class EventSystem {
   void Process();
 
  private:
-  struct Chain;
   void Press(Vec2 pos, int pointerId);
   void Move(Vec2 pos);
   void Release(Vec2 pos);

@@ -29,8 +29,6 @@ class ScrollRect : public Component,
   bool vertical = true;
   /// Clip drawing and hits of the children to the viewport.
   bool clipChildren = true;
-  /// Scroll-wheel notches to pixels (wheel input over the view, mouse only).
-  float scrollSensitivity = 40;
 
   /// The viewport's screen rectangle (logical pixels); the renderer clips to it.
   Rect ClipRect() const;

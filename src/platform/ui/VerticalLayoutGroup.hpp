@@ -1,8 +1,6 @@
 // Stacks the children of an interface object from top to bottom (the hint list).
 #pragma once
 
-#include <vector>
-
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 
@@ -29,8 +27,9 @@ struct LayoutPadding {
 /// Places every active child that has a `UiRect`, in sibling order, one under the other, using
 /// each child's size times its local scale, so that a child shrinking to scale 0 closes the gap
 /// smoothly. Children keep their own z and, unless `childControlWidth`, their own width. The
-/// group lays out once per frame after the frame updates and tweens (LateUpdate) when something
-/// changed; call `LayoutNow` to place the children at once.
+/// group lays its children out again every frame after the frame updates and tweens (LateUpdate),
+/// and when it is enabled; call `LayoutNow` to place them at once. It owns the positions of its
+/// direct children: moving one by hand lasts until the next layout.
 class VerticalLayoutGroup : public Component {
  public:
   /// Gap between two children, logical pixels.
@@ -53,16 +52,6 @@ class VerticalLayoutGroup : public Component {
 
   void OnEnable() override;
   void LateUpdate() override;
-
- private:
-  bool NeedsLayout() const;
-  // What the last layout saw, so that an unchanged list is not laid out again.
-  struct Seen {
-    const void* child;
-    float w, h, sx, sy, px, py;
-  };
-  std::vector<Seen> seen_;
-  float seenW_ = -1, seenH_ = -1;
 };
 
 }  // namespace engine

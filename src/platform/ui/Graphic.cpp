@@ -1,0 +1,15 @@
+#include "platform/ui/Graphic.hpp"
+
+#include "platform/Inspect.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace engine {
+
+PC_INSPECT(Graphic, color, raycastTarget)
+
+UiRect* Graphic::rect() const {
+  return gameObject()->GetComponent<UiRect>();
+}
+
+}  // namespace engine
