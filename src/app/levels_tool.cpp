@@ -1,0 +1,242 @@
+// placecards-levels: the level tool. `check` proves that every level's hints lead to exactly
+// its own placement; `generate` proposes a new level for an author to edit.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "tools/LevelChecker.hpp"
+#include "tools/LevelGenerator.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+const char* kUsage =
+    "Usage:\n"
+    "  placecards-levels check [--data DIR] [--quiet] [LEVEL.json ...]\n"
+    "      Checks the given level files, or every level of the catalogue. For each set (or\n"
+    "      the whole level, when all is shown at once) it counts the placements the hints\n"
+    "      allow, and expects exactly one: the CorrectSlots. It lists hints the answer does\n"
+    "      not need. Exits 1 when a level is broken.\n"
+    "  placecards-levels generate --size N [--sets K] [--all-at-once] [--spare S]\n"
+    "                            [--style pack_1..pack_4] [--seed N] [--cast id,id,...]\n"
+    "                            [--data DIR] [--out FILE]\n"
+    "      Proposes a level of N characters in K sets with S empty seats, and writes it to\n"
+    "      FILE (or standard output). The same seed gives the same level.\n";
+
+bool ReadJson(const fs::path& path, json& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot open " + path.string();
+    return false;
+  }
+  try {
+    out = json::parse(in);
+  } catch (const json::exception& e) {
+    error = path.string() + ": not valid JSON (" + e.what() + ")";
+    return false;
+  }
+  return true;
+}
+
+bool ReadCast(const fs::path& data, CharacterNames& cast, std::string& error) {
+  json j;
+  if (!ReadJson(data / "characters.json", j, error)) return false;
+  if (!j.contains("characters") || !j["characters"].is_array()) {
+    error = "characters.json: \"characters\" must be a list";
+    return false;
+  }
+  for (const auto& c : j["characters"]) {
+    if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) {
+      error = "characters.json: every character needs an \"id\"";
+      return false;
+    }
+    cast[c["id"].get<std::string>()] = c.value("Name", c["id"].get<std::string>());
+  }
+  return true;
+}
+
+std::string Plural(int n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+int Check(const fs::path& data, std::vector<std::string> files, bool quiet) {
+  CharacterNames cast;
+  std::string error;
+  if (!ReadCast(data, cast, error)) {
+    std::fprintf(stderr, "placecards-levels: %s\n", error.c_str());
+    return 1;
+  }
+  int broken = 0, notes = 0;
+  if (files.empty()) {
+    json catalogue;
+    if (!ReadJson(data / "catalogue.json", catalogue, error)) {
+      std::fprintf(stderr, "placecards-levels: %s\n", error.c_str());
+      return 1;
+    }
+    std::set<fs::path> listed;
+    for (const auto& pack : catalogue.value("AllPacks", json::array()))
+      for (const auto& l : pack.value("LevelsList", json::array()))
+        if (l.is_string()) {
+          files.push_back((data / l.get<std::string>()).string());
+          listed.insert(fs::weakly_canonical(data / l.get<std::string>()));
+        }
+    // A level file the catalogue forgets is never played.
+    if (fs::is_directory(data / "levels"))
+      for (const auto& e : fs::recursive_directory_iterator(data / "levels"))
+        if (e.is_regular_file() && e.path().extension() == ".json" &&
+            !listed.count(fs::weakly_canonical(e.path()))) {
+          std::printf("%s: note: not in the catalogue, never played\n", e.path().c_str());
+          ++notes;
+        }
+  }
+  for (const auto& file : files) {
+    json level;
+    std::string shown = fs::path(file).lexically_relative(data).string();
+    if (shown.empty() || shown.rfind("..", 0) == 0) shown = file;
+    if (!ReadJson(file, level, error)) {
+      std::printf("%s: error: %s\n", shown.c_str(), error.c_str());
+      ++broken;
+      continue;
+    }
+    LevelReport rep = LevelChecker::Check(level, shown, cast);
+    std::ostringstream line;
+    line << shown << ": " << (rep.setBySet ? "set by set" : "all at once") << ", "
+         << Plural(rep.characters, "character") << ", " << Plural(rep.sets, "set") << ", "
+         << Plural(rep.hints, "hint");
+    for (const auto& p : rep.puzzles) {
+      line << (rep.setBySet ? "; set " + std::to_string(p.set + 1) + ": " : "; ");
+      line << (p.solutions >= LevelChecker::kSolutionCap ? "at least " : "")
+           << Plural(p.solutions, "solution");
+    }
+    std::printf("%s%s\n", line.str().c_str(), rep.ok() ? "" : "  BROKEN");
+    for (const auto& e : rep.errors)
+      std::printf("  error: %s\n", e.c_str());
+    for (const auto& p : rep.puzzles)
+      for (const auto& r : p.redundant) {
+        std::printf("  redundant%s: \"%s\"\n",
+                    rep.setBySet ? (" in set " + std::to_string(p.set + 1)).c_str() : "",
+                    r.c_str());
+        ++notes;
+      }
+    if (!quiet)
+      for (const auto& w : rep.warnings) {
+        std::printf("  note: %s\n", w.c_str());
+        ++notes;
+      }
+    if (!rep.ok()) ++broken;
+  }
+  std::printf("%s checked: %d broken, %s\n",
+              Plural(static_cast<int>(files.size()), "level").c_str(), broken,
+              Plural(notes, "note").c_str());
+  return broken ? 1 : 0;
+}
+
+bool ParseInt(const char* s, long& out) {
+  char* end = nullptr;
+  out = std::strtol(s, &end, 10);
+  return s[0] && !*end;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "help") {
+    std::fputs(kUsage, argc < 2 ? stderr : stdout);
+    return argc < 2 ? 2 : 0;
+  }
+  std::string command = argv[1];
+  fs::path data = PLACECARDS_DATA_DIR;
+  bool quiet = false;
+  std::vector<std::string> files;
+  GenerateOptions options;
+  std::string out, castList;
+  bool sizeGiven = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "placecards-levels: %s needs a value\n", a.c_str());
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    auto number = [&](long lo, long hi) {
+      long v = 0;
+      const char* s = value();
+      if (!ParseInt(s, v) || v < lo || v > hi) {
+        std::fprintf(stderr, "placecards-levels: %s wants a whole number from %ld to %ld\n",
+                     a.c_str(), lo, hi);
+        std::exit(2);
+      }
+      return v;
+    };
+    if (a == "--data") {
+      data = value();
+    } else if (command == "check" && a == "--quiet") {
+      quiet = true;
+    } else if (command == "generate" && a == "--size") {
+      options.characters = static_cast<int>(number(1, 24));
+      sizeGiven = true;
+    } else if (command == "generate" && a == "--sets") {
+      options.sets = static_cast<int>(number(1, 24));
+    } else if (command == "generate" && a == "--spare") {
+      options.spareSeats = static_cast<int>(number(0, 6));
+    } else if (command == "generate" && a == "--seed") {
+      options.seed = static_cast<uint32_t>(number(0, 4294967295L));
+    } else if (command == "generate" && a == "--style") {
+      options.style = value();
+    } else if (command == "generate" && a == "--all-at-once") {
+      options.setBySet = false;
+    } else if (command == "generate" && a == "--cast") {
+      castList = value();
+    } else if (command == "generate" && a == "--out") {
+      out = value();
+    } else if (command == "check" && !a.empty() && a[0] != '-') {
+      files.push_back(a);
+    } else {
+      std::fprintf(stderr, "placecards-levels: unknown option %s\n%s", a.c_str(), kUsage);
+      return 2;
+    }
+  }
+  if (command == "check") return Check(data, files, quiet);
+  if (command != "generate") {
+    std::fprintf(stderr, "placecards-levels: unknown command %s\n%s", command.c_str(), kUsage);
+    return 2;
+  }
+  if (!sizeGiven) {
+    std::fprintf(stderr, "placecards-levels: generate needs --size\n");
+    return 2;
+  }
+  CharacterNames cast;
+  std::string error;
+  if (!ReadCast(data, cast, error)) {
+    std::fprintf(stderr, "placecards-levels: %s\n", error.c_str());
+    return 1;
+  }
+  std::stringstream ids(castList);
+  for (std::string id; std::getline(ids, id, ',');)
+    if (!id.empty()) options.cast.push_back(id);
+  json level = LevelGenerator::Generate(options, cast, error);
+  if (level.is_null()) {
+    std::fprintf(stderr, "placecards-levels: %s\n", error.c_str());
+    return 1;
+  }
+  std::string text = level.dump(2) + "\n";
+  if (out.empty()) {
+    std::fputs(text.c_str(), stdout);
+    return 0;
+  }
+  std::ofstream file(out);
+  file << text;
+  if (!file) {
+    std::fprintf(stderr, "placecards-levels: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,428 @@
+#include "tools/LevelChecker.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+// One hint line as the check needs it.
+struct HintLine {
+  std::string text;
+  std::vector<std::string> refIds;
+  HintRule rule;
+  std::string where;  // "HintOrders[1].HintInfos[2]"
+};
+
+bool ReadVec(const json& j, const char* key, size_t n, std::vector<double>& out) {
+  auto it = j.find(key);
+  if (it == j.end() || !it->is_array() || it->size() != n) return false;
+  out.clear();
+  for (const auto& v : *it) {
+    if (!v.is_number()) return false;
+    out.push_back(v.get<double>());
+  }
+  return true;
+}
+
+std::string Describe(const Placement& p, const std::vector<std::string>& order) {
+  std::string s;
+  for (const auto& who : order) {
+    auto it = p.find(who);
+    if (it == p.end()) continue;
+    if (!s.empty()) s += ", ";
+    s += who + " on " + it->second;
+  }
+  return s;
+}
+
+void CheckCamera(const json& level, LevelReport& rep) {
+  const json& ld = level["LevelData"];
+  std::vector<double> center, minC, maxC;
+  if (!ReadVec(ld, "CameraCenter", 3, center)) {
+    rep.errors.push_back("LevelData.CameraCenter must be [x, y, z]");
+    return;
+  }
+  if (!ReadVec(ld, "MinClamp", 2, minC) || !ReadVec(ld, "MaxClamp", 2, maxC)) {
+    rep.errors.push_back("LevelData.MinClamp and MaxClamp must be [x, z]");
+    return;
+  }
+  if (!ld.contains("MinFov") || !ld.contains("MaxFov") || !ld["MinFov"].is_number() ||
+      !ld["MaxFov"].is_number()) {
+    rep.errors.push_back("LevelData.MinFov and MaxFov must be numbers");
+    return;
+  }
+  double minFov = ld["MinFov"].get<double>(), maxFov = ld["MaxFov"].get<double>();
+  if (!(minFov > 0 && minFov <= maxFov && maxFov < 120))
+    rep.errors.push_back("LevelData: MinFov must be above 0 and at most MaxFov (below 120)");
+  if (minC[0] > maxC[0] || minC[1] > maxC[1])
+    rep.errors.push_back("LevelData: MinClamp must not exceed MaxClamp");
+  auto inside = [&](double x, double z) {
+    return x >= minC[0] - 1e-6 && x <= maxC[0] + 1e-6 && z >= minC[1] - 1e-6 && z <= maxC[1] + 1e-6;
+  };
+  if (!inside(center[0], center[2]))
+    rep.errors.push_back("LevelData.CameraCenter lies outside MinClamp..MaxClamp");
+  // Zoomed in, the player pans to each seat: its spot must be within the pan bounds.
+  for (const auto& s : level["seats"]) {
+    std::vector<double> pos;
+    if (!s.is_object() || !ReadVec(s, "position", 3, pos)) continue;
+    std::string id = s.value("id", std::string("?"));
+    if (!inside(pos[0], pos[2]))
+      rep.errors.push_back("seat " + Quote(id) + " cannot be brought to the centre of view: " +
+                           "its x, z lie outside MinClamp..MaxClamp");
+    if (std::abs(pos[0]) > 6 || std::abs(pos[2]) > 5)
+      rep.warnings.push_back("seat " + Quote(id) + " lies outside the usual footprint " +
+                             "(x in [-6, 6], z in [-5, 5])");
+  }
+}
+
+}  // namespace
+
+std::vector<PuzzleSeat> LevelChecker::ReadSeats(const json& level, std::string& error) {
+  std::vector<PuzzleSeat> seats;
+  auto it = level.find("seats");
+  if (it == level.end() || !it->is_array()) {
+    error = "\"seats\" must be a list";
+    return seats;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const json& s = (*it)[i];
+    std::string where = "seats[" + std::to_string(i) + "]";
+    if (!s.is_object() || !s.contains("id") || !s["id"].is_string() ||
+        s["id"].get<std::string>().empty()) {
+      error = where + ".id must be a non-empty string";
+      return seats;
+    }
+    PuzzleSeat seat;
+    seat.id = s["id"].get<std::string>();
+    if (s.contains("table")) {
+      if (!s["table"].is_string()) {
+        error = where + ".table must be a string";
+        return seats;
+      }
+      seat.table = s["table"].get<std::string>();
+    }
+    if (s.contains("attributes")) {
+      const json& attrs = s["attributes"];
+      if (!attrs.is_object()) {
+        error = where + ".attributes must be an object";
+        return seats;
+      }
+      for (auto a = attrs.begin(); a != attrs.end(); ++a) {
+        if (a.key() == "nextTo" || a.key() == "opposite") {
+          auto& list = a.key() == "nextTo" ? seat.nextTo : seat.opposite;
+          if (!a->is_array()) {
+            error = where + ".attributes." + a.key() + " must be a list of seat ids";
+            return seats;
+          }
+          for (const auto& n : *a) {
+            if (!n.is_string()) {
+              error = where + ".attributes." + a.key() + " must be a list of seat ids";
+              return seats;
+            }
+            list.push_back(n.get<std::string>());
+          }
+        } else if (a->is_boolean()) {
+          if (a->get<bool>()) seat.features.insert(a.key());
+        } else {
+          error = where + ".attributes." + a.key() + " must be true or false";
+          return seats;
+        }
+      }
+    }
+    seats.push_back(std::move(seat));
+  }
+  return seats;
+}
+
+LevelReport LevelChecker::Check(const json& level, const std::string& file,
+                                const CharacterNames& cast) {
+  LevelReport rep;
+  rep.file = file;
+  auto& errors = rep.errors;
+  if (!level.is_object() || !level.contains("LevelData") || !level["LevelData"].is_object()) {
+    errors.push_back("the level has no \"LevelData\" object");
+    return rep;
+  }
+  rep.setBySet = level["LevelData"].value("ShowSetLoading", false);
+
+  std::string error;
+  std::vector<PuzzleSeat> seats = ReadSeats(level, error);
+  if (!error.empty()) {
+    errors.push_back(error);
+    return rep;
+  }
+  std::set<std::string> seatIds, groups;
+  for (const auto& s : seats) {
+    if (!seatIds.insert(s.id).second) errors.push_back("seat id " + Quote(s.id) + " is used twice");
+  }
+  std::set<std::string> sceneryIds, features;
+  if (level.contains("scenery") && level["scenery"].is_array())
+    for (const auto& item : level["scenery"])
+      if (item.is_object() && item.contains("id") && item["id"].is_string())
+        sceneryIds.insert(item["id"].get<std::string>());
+  for (const auto& s : seats) {
+    if (!s.table.empty()) {
+      groups.insert(s.table);
+      if (!sceneryIds.count(s.table))
+        errors.push_back("seat " + Quote(s.id) + " belongs to " + Quote(s.table) +
+                         ", which is no scenery item");
+    }
+    for (const auto& f : s.features)
+      features.insert(f);
+    for (const auto& n : s.nextTo)
+      if (!seatIds.count(n))
+        errors.push_back("seat " + Quote(s.id) + " is next to unknown seat " + Quote(n));
+    for (const auto& n : s.opposite)
+      if (!seatIds.count(n))
+        errors.push_back("seat " + Quote(s.id) + " is opposite unknown seat " + Quote(n));
+  }
+  if (!errors.empty()) return rep;
+
+  // The sets, in play order.
+  std::vector<std::vector<std::string>> sets;
+  Placement correct;
+  std::map<std::string, int> setOf;
+  std::set<std::string> usedSeats;
+  if (!level.contains("LevelOrder") || !level["LevelOrder"].is_array() ||
+      level["LevelOrder"].empty()) {
+    errors.push_back("LevelOrder must hold at least one set");
+    return rep;
+  }
+  for (size_t k = 0; k < level["LevelOrder"].size(); ++k) {
+    const json& set = level["LevelOrder"][k];
+    std::string where = "LevelOrder[" + std::to_string(k) + "]";
+    if (!set.is_object() || !set.contains("Datas") || !set["Datas"].is_array() ||
+        set["Datas"].empty()) {
+      errors.push_back(where + ".Datas must hold at least one character");
+      sets.emplace_back();
+      continue;
+    }
+    sets.emplace_back();
+    for (size_t i = 0; i < set["Datas"].size(); ++i) {
+      const json& d = set["Datas"][i];
+      std::string at = where + ".Datas[" + std::to_string(i) + "]";
+      std::string who = d.is_object() ? d.value("NpcInfo", std::string()) : std::string();
+      std::string seat = d.is_object() ? d.value("CorrectSlot", std::string()) : std::string();
+      if (!cast.count(who)) {
+        errors.push_back(at + ".NpcInfo " + Quote(who) + " is no character");
+        continue;
+      }
+      if (setOf.count(who)) {
+        errors.push_back(at + ": " + who + " appears twice in the level");
+        continue;
+      }
+      if (!seatIds.count(seat)) {
+        errors.push_back(at + ".CorrectSlot " + Quote(seat) + " is no seat of the level");
+        continue;
+      }
+      if (!usedSeats.insert(seat).second) {
+        errors.push_back(at + ".CorrectSlot " + Quote(seat) + " is already another's seat");
+        continue;
+      }
+      setOf[who] = static_cast<int>(k);
+      correct[who] = seat;
+      sets.back().push_back(who);
+    }
+  }
+  rep.sets = static_cast<int>(sets.size());
+  rep.characters = static_cast<int>(correct.size());
+
+  // The hint sets.
+  std::vector<std::vector<HintLine>> hintSets;
+  if (!level.contains("HintOrders") || !level["HintOrders"].is_array()) {
+    errors.push_back("HintOrders must be a list");
+    return rep;
+  }
+  for (size_t k = 0; k < level["HintOrders"].size(); ++k) {
+    const json& hs = level["HintOrders"][k];
+    std::string where = "HintOrders[" + std::to_string(k) + "]";
+    hintSets.emplace_back();
+    if (!hs.is_object() || !hs.contains("HintInfos") || !hs["HintInfos"].is_array()) {
+      errors.push_back(where + ".HintInfos must be a list");
+      continue;
+    }
+    for (size_t i = 0; i < hs["HintInfos"].size(); ++i) {
+      const json& h = hs["HintInfos"][i];
+      HintLine line;
+      line.where = where + ".HintInfos[" + std::to_string(i) + "]";
+      if (!h.is_object() || !h.contains("Hint") || !h["Hint"].is_string() ||
+          h["Hint"].get<std::string>().empty()) {
+        errors.push_back(line.where + ".Hint must be a non-empty text");
+        continue;
+      }
+      line.text = h["Hint"].get<std::string>();
+      std::string label = line.where + " " + Quote(line.text);
+      if (!h.contains("RefId") || !h["RefId"].is_array()) {
+        errors.push_back(label + ": RefId must be a list of character ids");
+        continue;
+      }
+      bool bad = false;
+      for (const auto& r : h["RefId"]) {
+        if (!r.is_string() || !cast.count(r.get<std::string>())) {
+          errors.push_back(label + ": RefId names " + (r.is_string() ? r.get<std::string>() : "?") +
+                           ", who is no character");
+          bad = true;
+          continue;
+        }
+        line.refIds.push_back(r.get<std::string>());
+      }
+      if (!h.contains("rule")) {
+        errors.push_back(label + " has no rule");
+        continue;
+      }
+      auto rule = HintRule::FromJson(h["rule"], error);
+      if (!rule) {
+        errors.push_back(label + ": " + error);
+        continue;
+      }
+      line.rule = *rule;
+      if (!bad) hintSets.back().push_back(std::move(line));
+    }
+  }
+  if (rep.setBySet && hintSets.size() < sets.size())
+    errors.push_back("a set-by-set level needs a hint set for every set (HintOrders has " +
+                     std::to_string(hintSets.size()) + ", LevelOrder " +
+                     std::to_string(sets.size()) + ")");
+  if (rep.setBySet && hintSets.size() > sets.size())
+    rep.warnings.push_back(
+        "HintOrders has more entries than LevelOrder; the extra ones never show");
+  for (const auto& hs : hintSets)
+    rep.hints += static_cast<int>(hs.size());
+  if (!errors.empty()) return rep;
+
+  // Every hint: its rule names characters who are (or will be, for this set) on the scene, its
+  // RefId lists exactly those of them whose cards are in the tray, and its words fit the scene.
+  for (size_t k = 0; k < hintSets.size(); ++k) {
+    for (const auto& line : hintSets[k]) {
+      std::string label = line.where + " " + Quote(line.text);
+      std::set<std::string> expected;
+      std::function<void(const HintRule&)> visit = [&](const HintRule& r) {
+        if (r.type == "all") {
+          for (const auto& p : r.rules)
+            visit(p);
+          return;
+        }
+        if (!r.table.empty() && !groups.count(r.table))
+          errors.push_back(label + ": no seat belongs to " + Quote(r.table));
+        if (!r.feature.empty() && !features.count(r.feature))
+          errors.push_back(label + ": no seat has the feature " + Quote(r.feature));
+      };
+      visit(line.rule);
+      for (const auto& who : line.rule.Characters()) {
+        auto it = setOf.find(who);
+        if (it == setOf.end()) {
+          errors.push_back(label + ": the rule names " + who + ", who is not in the level");
+          continue;
+        }
+        if (rep.setBySet && it->second > static_cast<int>(k)) {
+          errors.push_back(label + ": the rule names " + who + ", who only comes in set " +
+                           std::to_string(it->second + 1));
+          continue;
+        }
+        // Characters of earlier sets are already seated: they have no card to link.
+        if (!rep.setBySet || it->second == static_cast<int>(k)) expected.insert(who);
+      }
+      std::set<std::string> given(line.refIds.begin(), line.refIds.end());
+      if (given.size() != line.refIds.size())
+        errors.push_back(label + ": RefId names a character twice");
+      if (given != expected) {
+        std::string want, have;
+        for (const auto& w : expected)
+          want += (want.empty() ? "" : ", ") + w;
+        for (const auto& w : line.refIds)
+          have += (have.empty() ? "" : ", ") + w;
+        errors.push_back(label + ": RefId is [" + have + "] but the rule is about [" + want + "]");
+      }
+      for (const auto& who : line.rule.Characters()) {
+        auto name = cast.find(who);
+        if (name != cast.end() && line.text.find(name->second) == std::string::npos)
+          rep.warnings.push_back(label + " does not say the name " + Quote(name->second));
+      }
+    }
+  }
+  // The first line can start the level with one card: it must be about the first card only.
+  if (!hintSets.empty() && !hintSets[0].empty() && !sets.empty() && !sets[0].empty()) {
+    const auto& first = hintSets[0][0];
+    if (first.refIds != std::vector<std::string>{sets[0][0]})
+      errors.push_back(first.where + " " + Quote(first.text) + ": the first hint must be about " +
+                       sets[0][0] + " (the first card) alone");
+  }
+  CheckCamera(level, rep);
+  if (!errors.empty()) return rep;
+
+  // The puzzles themselves.
+  auto solve = [&](int setIndex, const std::vector<std::string>& chars, const Placement& seated,
+                   const std::vector<const HintLine*>& lines) {
+    PuzzleReport pr;
+    pr.set = setIndex;
+    pr.characters = static_cast<int>(chars.size());
+    pr.hints = static_cast<int>(lines.size());
+    SeatingPuzzle puzzle(seats, seated, chars);
+    pr.freeSeats = static_cast<int>(puzzle.FreeSeats().size());
+    std::vector<HintRule> rules;
+    for (const auto* l : lines)
+      rules.push_back(l->rule);
+    std::string label = rep.setBySet ? "set " + std::to_string(setIndex + 1) : "the level";
+    Placement answer;
+    for (const auto& who : chars)
+      answer[who] = correct[who];
+    for (const auto* l : lines)
+      if (!puzzle.Holds(l->rule, answer))
+        errors.push_back(label + ": " + l->where + " " + Quote(l->text) +
+                         " is not true of the CorrectSlots");
+    std::vector<Placement> found;
+    pr.solutions = puzzle.CountSolutions(rules, kSolutionCap, &found, 2);
+    if (pr.solutions == 0) {
+      errors.push_back(label + ": no placement fits all the hints");
+    } else if (pr.solutions > 1) {
+      std::string loose;
+      for (const auto& who : chars)
+        if (found[0].at(who) != found[1].at(who)) loose += (loose.empty() ? "" : ", ") + who;
+      errors.push_back(label + ": the hints allow " +
+                       (pr.solutions >= kSolutionCap ? std::string("at least ") : "") +
+                       std::to_string(pr.solutions) + " placements (" + loose +
+                       " can move; for one: " + Describe(found[0], chars) + ")");
+    } else if (found[0] != answer) {
+      errors.push_back(label + ": the hints lead to " + Describe(found[0], chars) +
+                       ", but the CorrectSlots say " + Describe(answer, chars));
+    } else {
+      for (size_t i = 0; i < rules.size(); ++i) {
+        std::vector<HintRule> without = rules;
+        without.erase(without.begin() + static_cast<long>(i));
+        if (puzzle.CountSolutions(without, 2) == 1) pr.redundant.push_back(lines[i]->text);
+      }
+    }
+    rep.puzzles.push_back(pr);
+  };
+
+  if (rep.setBySet) {
+    Placement seated;
+    for (size_t k = 0; k < sets.size(); ++k) {
+      std::vector<const HintLine*> lines;
+      for (const auto& l : hintSets[k])
+        lines.push_back(&l);
+      solve(static_cast<int>(k), sets[k], seated, lines);
+      for (const auto& who : sets[k])
+        seated[who] = correct[who];
+    }
+  } else {
+    std::vector<std::string> all;
+    for (const auto& s : sets)
+      all.insert(all.end(), s.begin(), s.end());
+    std::vector<const HintLine*> lines;
+    for (const auto& hs : hintSets)
+      for (const auto& l : hs)
+        lines.push_back(&l);
+    solve(0, all, Placement(), lines);
+  }
+  return rep;
+}

@@ -1,0 +1,661 @@
+#include "tools/LevelGenerator.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "platform/Random.hpp"
+#include "tools/HintWriter.hpp"
+#include "tools/SeatingPuzzle.hpp"
+
+namespace {
+
+using nlohmann::json;
+constexpr double kPi = 3.14159265358979323846;
+
+// How a pack looks: which seat groups it builds and what stands beside the seats.
+struct Style {
+  const char* name;
+  std::vector<const char*> groups;  // "table", "round", "bench", "counter", "sofa"
+  std::vector<const char*> decor;   // features marked by an item beside one seat
+  std::vector<const char*> back;    // features marked by an item on the back wall
+  bool indoor;
+  const char* ground;  // colour of the rug or lawn under everything
+};
+
+const Style kStyles[] = {
+    {"pack_1",
+     {"table", "round", "bench"},
+     {"tree", "flowers", "fountain", "umbrella"},
+     {},
+     false,
+     "#8cc084"},
+    {"pack_2",
+     {"counter", "table", "sofa", "round"},
+     {"lamp", "plant"},
+     {"window"},
+     true,
+     "#c9a27e"},
+    {"pack_3", {"table", "sofa", "bench"}, {"lamp", "plant"}, {"window", "shelf"}, true, "#a7b8c9"},
+    {"pack_4", {"round", "table", "sofa"}, {"cake", "lamp", "arch"}, {"stage"}, true, "#e8b4c8"},
+};
+
+const char* SceneryKindOf(const std::string& feature) {
+  if (feature == "flowers") return "flowerbed";
+  return nullptr;
+}
+
+struct Colour {
+  const char* word;
+  const char* hex;
+};
+const Colour kColours[] = {{"red", "#d9534f"},    {"blue", "#4a7bd0"},   {"green", "#5cb85c"},
+                           {"yellow", "#f0c419"}, {"purple", "#9b59b6"}, {"orange", "#f39c38"}};
+
+// One seat group before it is put in its place.
+struct Group {
+  std::string type;
+  std::string kind;   // scenery kind of the group item
+  std::string model;  // seat model
+  std::string noun;
+  std::vector<double> x, z, yaw;  // seats, in the group's own space
+  std::vector<std::pair<int, int>> next, facing;
+  std::vector<bool> end;
+  std::vector<double> scale;  // of the group item
+  double itemZ = 0;           // where the group item stands, group space
+  double width = 0, depth = 0;
+  double cx = 0, cz = 0;  // the group's place in the level
+};
+
+double FaceYaw(double fromX, double fromZ, double toX, double toZ) {
+  return std::atan2(toX - fromX, toZ - fromZ) * 180.0 / kPi;
+}
+
+Group MakeGroup(const std::string& type, int seats) {
+  Group g;
+  g.type = type;
+  if (type == "table") {
+    int k = seats / 2;
+    g.kind = "table";
+    g.model = "chair";
+    g.noun = "table";
+    for (int side = 0; side < 2; ++side)
+      for (int i = 0; i < k; ++i) {
+        g.x.push_back((i - (k - 1) / 2.0) * 1.1);
+        g.z.push_back(side == 0 ? -0.95 : 0.95);
+        g.yaw.push_back(side == 0 ? 0 : 180);
+        g.end.push_back(false);
+        if (i > 0) g.next.push_back({side * k + i - 1, side * k + i});
+      }
+    for (int i = 0; i < k; ++i)
+      g.facing.push_back({i, k + i});
+    g.width = 1.1 * k + 0.3;
+    g.depth = 3.0;
+    g.scale = {1.1 * k + 0.2, 1, 1.2};
+  } else if (type == "round") {
+    g.kind = "roundtable";
+    g.model = "chair";
+    g.noun = "table";
+    const double r = 1.15;
+    for (int i = 0; i < seats; ++i) {
+      double a = (-90.0 + 360.0 * i / seats) * kPi / 180.0;
+      double x = r * std::cos(a), z = r * std::sin(a);
+      g.x.push_back(std::round(x * 100) / 100);
+      g.z.push_back(std::round(z * 100) / 100);
+      g.yaw.push_back(FaceYaw(x, z, 0, 0));
+      g.end.push_back(false);
+      g.next.push_back({i, (i + 1) % seats});
+    }
+    if (seats % 2 == 0)
+      for (int i = 0; i < seats / 2; ++i)
+        g.facing.push_back({i, i + seats / 2});
+    g.width = g.depth = 2.8;
+    g.scale = {1.5, 1, 1.5};
+  } else {
+    // Rows: a bench or sofa faces the viewer; counter stools face the counter.
+    bool counter = type == "counter";
+    g.kind = type;
+    g.model = counter ? "stool" : type == "sofa" ? "cushion" : "bench";
+    g.noun = type;
+    for (int i = 0; i < seats; ++i) {
+      g.x.push_back((i - (seats - 1) / 2.0) * 1.0);
+      g.z.push_back(counter ? -0.45 : 0);
+      g.yaw.push_back(counter ? 0 : 180);
+      g.end.push_back(i == 0 || i == seats - 1);
+      if (i > 0) g.next.push_back({i - 1, i});
+    }
+    g.itemZ = counter ? 0.35 : 0;
+    g.width = seats * 1.0 + 0.4;
+    g.depth = 1.8;
+    g.scale = {seats * 1.0 + 0.2, 1, counter ? 0.6 : 0.8};
+  }
+  return g;
+}
+
+bool Fits(const std::string& type, int seats) {
+  if (type == "table") return seats >= 2 && seats <= 6 && seats % 2 == 0;
+  if (type == "round") return seats >= 3 && seats <= 6;
+  return seats >= 2 && seats <= 4;
+}
+
+template <typename T>
+void Shuffle(std::vector<T>& v, engine::Random& rnd) {
+  for (int i = static_cast<int>(v.size()) - 1; i > 0; --i)
+    std::swap(v[i], v[rnd.Range(0, i + 1)]);
+}
+
+double Round2(double v) {
+  return std::round(v * 100) / 100;
+}
+
+// Everything the hint search needs about one set.
+struct SetPuzzle {
+  std::vector<std::string> chars;
+  Placement seated;
+  Placement answer;  // chars only
+  std::vector<HintRule> rules;
+};
+
+}  // namespace
+
+json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& names,
+                              std::string& error) {
+  engine::Random rnd(o.seed);
+  const Style* style = nullptr;
+  for (const auto& s : kStyles)
+    if (o.style == s.name) style = &s;
+  if (!style) {
+    error = "unknown style \"" + o.style + "\" (pack_1 .. pack_4)";
+    return nullptr;
+  }
+  std::vector<std::string> pool = o.cast;
+  if (pool.empty())
+    for (const auto& [id, name] : names)
+      pool.push_back(id);
+  for (const auto& id : pool)
+    if (!names.count(id)) {
+      error = "\"" + id + "\" is no character";
+      return nullptr;
+    }
+  if (o.characters < 1 || o.characters > static_cast<int>(pool.size()) || o.characters > 24) {
+    error = "--size must be between 1 and the number of characters to choose from (" +
+            std::to_string(pool.size()) + ")";
+    return nullptr;
+  }
+  if (o.sets < 1 || o.sets > o.characters) {
+    error = "--sets must be between 1 and --size";
+    return nullptr;
+  }
+  if (o.spareSeats < 0 || o.spareSeats > 6) {
+    error = "--spare must be between 0 and 6";
+    return nullptr;
+  }
+  const int m = o.characters + o.spareSeats;
+
+  // Seat groups whose sizes add up to the seats wanted.
+  int wantGroups = m <= 4 ? 1 : m <= 7 ? 2 : m <= 11 ? 3 : 4;
+  std::vector<Group> groups;
+  for (int attempt = 0; attempt < 2000 && groups.empty(); ++attempt) {
+    int g = std::max(1, wantGroups - (attempt > 1000 ? 1 : 0));
+    std::vector<int> sizes(g, m / g);
+    for (int i = 0; i < m % g; ++i)
+      sizes[i]++;
+    std::vector<std::string> types;
+    bool ok = true;
+    for (int i = 0; i < g && ok; ++i) {
+      std::vector<std::string> fits;
+      for (const char* t : style->groups)
+        if (Fits(t, sizes[i])) fits.push_back(t);
+      if (fits.empty()) {
+        ok = false;
+        break;
+      }
+      types.push_back(fits[rnd.Range(0, static_cast<int>(fits.size()))]);
+    }
+    // A tiny level keeps to one kind of group; bigger ones mix at least two.
+    if (ok && g > 1 &&
+        std::all_of(types.begin(), types.end(),
+                    [&](const std::string& t) { return t == types[0]; }) &&
+        attempt < 300)
+      ok = false;
+    if (!ok) continue;
+    for (int i = 0; i < g; ++i)
+      groups.push_back(MakeGroup(types[i], sizes[i]));
+  }
+  if (groups.empty()) {
+    error = "no seat groups of this style add up to " + std::to_string(m) + " seats";
+    return nullptr;
+  }
+
+  // Groups on a grid, front to back, centred on the origin.
+  {
+    int cols = groups.size() <= 2 ? static_cast<int>(groups.size()) : 2;
+    int rows = (static_cast<int>(groups.size()) + cols - 1) / cols;
+    double cellW = 0, cellD = 0;
+    for (const auto& g : groups) {
+      cellW = std::max(cellW, g.width + 1.4);
+      cellD = std::max(cellD, g.depth + 1.0);
+    }
+    for (size_t i = 0; i < groups.size(); ++i) {
+      int c = static_cast<int>(i) % cols, r = static_cast<int>(i) / cols;
+      int inRow = std::min(cols, static_cast<int>(groups.size()) - r * cols);
+      groups[i].cx = Round2((c - (inRow - 1) / 2.0) * cellW);
+      groups[i].cz = Round2((r - (rows - 1) / 2.0) * cellD);
+    }
+  }
+
+  // Seats in level space.
+  struct SeatOut {
+    std::string id, table, model;
+    double x, z, yaw;
+    std::set<std::string> features;
+    std::vector<std::string> next, facing;
+  };
+  std::vector<SeatOut> seats;
+  std::map<std::string, GroupWords> words;
+  json scenery = json::array();
+  std::vector<int> colours = {0, 1, 2, 3, 4, 5};
+  Shuffle(colours, rnd);
+  for (size_t gi = 0; gi < groups.size(); ++gi) {
+    const Group& g = groups[gi];
+    std::string tid = "t" + std::to_string(gi + 1);
+    const Colour& col = kColours[colours[gi % colours.size()]];
+    words[tid] = {std::string("the ") + col.word + " " + g.noun, g.noun};
+    size_t first = seats.size();
+    for (size_t i = 0; i < g.x.size(); ++i) {
+      SeatOut s;
+      s.id = "s" + std::to_string(seats.size() + 1);
+      s.table = tid;
+      s.model = g.model;
+      s.x = Round2(g.cx + g.x[i]);
+      s.z = Round2(g.cz + g.z[i]);
+      s.yaw = Round2(g.yaw[i]);
+      if (g.end[i]) s.features.insert("end");
+      seats.push_back(s);
+    }
+    for (auto [a, b] : g.next)
+      seats[first + a].next.push_back(seats[first + b].id);
+    for (auto [a, b] : g.facing)
+      seats[first + a].facing.push_back(seats[first + b].id);
+    json item = {{"kind", g.kind},
+                 {"id", tid},
+                 {"label", words[tid].label},
+                 {"position", {g.cx, 0, Round2(g.cz + g.itemZ)}},
+                 {"rotation", {0, 0, 0}},
+                 {"scale", g.scale},
+                 {"color", col.hex}};
+    scenery.push_back(item);
+  }
+  double minX = 1e9, maxX = -1e9, minZ = 1e9, maxZ = -1e9;
+  for (const auto& s : seats) {
+    minX = std::min(minX, s.x);
+    maxX = std::max(maxX, s.x);
+    minZ = std::min(minZ, s.z);
+    maxZ = std::max(maxZ, s.z);
+  }
+
+  // Features: items on the back wall behind the back row, and items beside single seats.
+  std::vector<int> order(seats.size());
+  for (size_t i = 0; i < seats.size(); ++i)
+    order[i] = static_cast<int>(i);
+  const double wallZ = Round2(maxZ + 1.4);
+  if (!style->back.empty()) {
+    std::vector<int> backRow;
+    for (int i : order)
+      if (seats[i].z >= maxZ - 0.3) backRow.push_back(i);
+    Shuffle(backRow, rnd);
+    int items = std::min<int>(static_cast<int>(backRow.size()), 1 + m / 6);
+    for (int k = 0; k < items; ++k) {
+      std::string f = style->back[rnd.Range(0, static_cast<int>(style->back.size()))];
+      const SeatOut& s = seats[backRow[k]];
+      scenery.push_back({{"kind", f},
+                         {"position", {s.x, f == "stage" ? 0.0 : 1.4, wallZ - 0.1}},
+                         {"rotation", {0, 180, 0}}});
+      for (auto& t : seats)
+        if (t.z >= maxZ - 0.3 && std::abs(t.x - s.x) <= 0.55) t.features.insert(f);
+    }
+  }
+  {
+    std::vector<int> free = order;
+    Shuffle(free, rnd);
+    int items = std::min<int>(static_cast<int>(free.size()), 1 + m / 4);
+    for (int k = 0; k < items; ++k) {
+      std::string f = style->decor[rnd.Range(0, static_cast<int>(style->decor.size()))];
+      const SeatOut& s = seats[free[k]];
+      // Behind the seat, away from what it faces.
+      double a = s.yaw * kPi / 180.0;
+      double px = Round2(s.x - std::sin(a) * 0.85), pz = Round2(s.z - std::cos(a) * 0.85);
+      const char* kind = SceneryKindOf(f);
+      scenery.push_back(
+          {{"kind", kind ? kind : f}, {"position", {px, 0, pz}}, {"rotation", {0, 0, 0}}});
+      for (auto& t : seats)
+        if (std::hypot(t.x - px, t.z - pz) <= 1.0) t.features.insert(f);
+    }
+  }
+  // Scenery that only sets the scene.
+  scenery.push_back({{"kind", "rug"},
+                     {"position", {Round2((minX + maxX) / 2), 0, Round2((minZ + maxZ) / 2)}},
+                     {"rotation", {0, 0, 0}},
+                     {"scale", {Round2(maxX - minX + 3), 1, Round2(maxZ - minZ + 3)}},
+                     {"color", style->ground}});
+  if (style->indoor) {
+    scenery.push_back({{"kind", "wall"},
+                       {"position", {Round2((minX + maxX) / 2), 0, wallZ}},
+                       {"rotation", {0, 0, 0}},
+                       {"scale", {Round2(maxX - minX + 4), 3, 0.2}}});
+  } else {
+    scenery.push_back({{"kind", "fence"},
+                       {"position", {Round2((minX + maxX) / 2), 0, wallZ}},
+                       {"rotation", {0, 0, 0}},
+                       {"scale", {Round2(maxX - minX + 4), 1, 0.2}}});
+  }
+
+  // The cast and the secret placement.
+  Shuffle(pool, rnd);
+  std::vector<std::string> cast(pool.begin(), pool.begin() + o.characters);
+  std::vector<int> seatOrder = order;
+  Shuffle(seatOrder, rnd);
+  // The first card reads best when one hint alone tells its seat: give it a seat with a
+  // feature no other seat has, when there is one.
+  {
+    std::map<std::string, int> featureCount;
+    for (const auto& s : seats)
+      for (const auto& f : s.features)
+        featureCount[f]++;
+    for (size_t k = 0; k < seatOrder.size(); ++k) {
+      bool unique = false;
+      for (const auto& f : seats[seatOrder[k]].features)
+        unique = unique || featureCount[f] == 1;
+      if (unique) {
+        std::swap(seatOrder[0], seatOrder[k]);
+        break;
+      }
+    }
+  }
+  Placement answer;
+  for (int i = 0; i < o.characters; ++i)
+    answer[cast[i]] = seats[seatOrder[i]].id;
+  std::vector<std::vector<std::string>> sets(o.sets);
+  {
+    int base = o.characters / o.sets, extra = o.characters % o.sets, at = 0;
+    for (int k = 0; k < o.sets; ++k) {
+      int size = base + (k >= o.sets - extra ? 1 : 0);
+      for (int i = 0; i < size; ++i)
+        sets[k].push_back(cast[at++]);
+    }
+  }
+
+  std::vector<PuzzleSeat> pseats;
+  std::map<std::string, const SeatOut*> seatById;
+  for (const auto& s : seats) {
+    pseats.push_back({s.id, s.table, s.features, s.next, s.facing});
+    seatById[s.id] = &s;
+  }
+  std::map<std::string, std::string> nameOf;
+  for (const auto& id : cast)
+    nameOf[id] = names.at(id);
+  HintWriter writer(nameOf, words, rnd);
+
+  // The puzzles to solve: one per set, or one for the whole level.
+  std::vector<SetPuzzle> puzzles;
+  if (o.setBySet) {
+    Placement seated;
+    for (const auto& set : sets) {
+      SetPuzzle p;
+      p.chars = set;
+      p.seated = seated;
+      for (const auto& c : set)
+        p.answer[c] = answer[c];
+      puzzles.push_back(p);
+      for (const auto& c : set)
+        seated[c] = answer[c];
+    }
+  } else {
+    SetPuzzle p;
+    p.chars = cast;
+    p.answer = answer;
+    puzzles.push_back(p);
+  }
+
+  for (size_t pi = 0; pi < puzzles.size(); ++pi) {
+    SetPuzzle& p = puzzles[pi];
+    SeatingPuzzle puzzle(pseats, p.seated, p.chars);
+    Placement everyone = p.seated;
+    for (const auto& [c, s] : p.answer)
+      everyone[c] = s;
+    auto seatOf = [&](const std::string& c) -> const PuzzleSeat& {
+      for (const auto& s : pseats)
+        if (s.id == everyone.at(c)) return s;
+      return pseats[0];
+    };
+    std::set<std::string> freeFeatures, freeGroups;
+    for (const auto& id : puzzle.FreeSeats()) {
+      for (const auto& f : seatById[id]->features)
+        freeFeatures.insert(f);
+      freeGroups.insert(seatById[id]->table);
+    }
+    // Every true rule about this set's characters that could narrow things down.
+    std::vector<HintRule> candidates;
+    std::vector<std::string> partners = p.chars;
+    for (const auto& [c, s] : p.seated)
+      partners.push_back(c);
+    auto isNew = [&](const std::string& c) {
+      return std::find(p.chars.begin(), p.chars.end(), c) != p.chars.end();
+    };
+    for (const auto& c : p.chars) {
+      const PuzzleSeat& cs = seatOf(c);
+      for (const auto& f : freeFeatures) {
+        HintRule r;
+        r.who = c;
+        r.feature = f;
+        r.type = cs.features.count(f) ? "feature" : "notFeature";
+        candidates.push_back(r);
+      }
+      if (freeGroups.size() > 1)
+        for (const auto& t : freeGroups) {
+          HintRule r;
+          r.who = c;
+          r.table = t;
+          r.type = cs.table == t ? "table" : "notTable";
+          candidates.push_back(r);
+        }
+      for (const auto& d : partners) {
+        if (d == c || (isNew(d) && d < c)) continue;
+        const PuzzleSeat& ds = seatOf(d);
+        HintRule r;
+        // New characters lead: the hint is theirs.
+        bool swap = isNew(d) && rnd.Range(0, 2) == 1;
+        r.who = swap ? d : c;
+        r.other = swap ? c : d;
+        bool adj = std::find(cs.nextTo.begin(), cs.nextTo.end(), ds.id) != cs.nextTo.end() ||
+                   std::find(ds.nextTo.begin(), ds.nextTo.end(), cs.id) != ds.nextTo.end();
+        bool opp = std::find(cs.opposite.begin(), cs.opposite.end(), ds.id) != cs.opposite.end() ||
+                   std::find(ds.opposite.begin(), ds.opposite.end(), cs.id) != ds.opposite.end();
+        bool same = cs.table == ds.table;
+        r.type = adj ? "nextTo" : "notNextTo";
+        candidates.push_back(r);
+        if (opp) {
+          r.type = "opposite";
+          candidates.push_back(r);
+        }
+        if (freeGroups.size() > 1 || !same) {
+          r.type = same ? "sameTable" : "notSameTable";
+          candidates.push_back(r);
+        }
+      }
+      std::vector<std::string> around;
+      for (const auto& d : partners)
+        if (d != c) {
+          const PuzzleSeat& ds = seatOf(d);
+          bool adj = std::find(cs.nextTo.begin(), cs.nextTo.end(), ds.id) != cs.nextTo.end() ||
+                     std::find(ds.nextTo.begin(), ds.nextTo.end(), cs.id) != ds.nextTo.end();
+          if (adj) around.push_back(d);
+        }
+      for (size_t i = 0; i < around.size(); ++i)
+        for (size_t j = i + 1; j < around.size(); ++j) {
+          HintRule r;
+          r.type = "between";
+          r.who = c;
+          r.a = around[i];
+          r.b = around[j];
+          candidates.push_back(r);
+        }
+    }
+    auto weight = [](const std::string& type) {
+      if (type == "feature" || type == "nextTo") return 0.0;
+      if (type == "table" || type == "opposite") return 0.1;
+      if (type == "between" || type == "sameTable") return 0.25;
+      return 0.6;
+    };
+    const int cap = 20000;
+    std::vector<HintRule>& rules = p.rules;
+    std::map<std::string, int> typeUsed;
+    std::set<std::string> mentioned;
+    auto adopt = [&](const HintRule& r) {
+      rules.push_back(r);
+      typeUsed[r.type]++;
+      for (const auto& c : r.Characters())
+        mentioned.insert(c);
+      candidates.erase(std::remove(candidates.begin(), candidates.end(), r), candidates.end());
+    };
+    if (pi == 0) {
+      // The first line is about the first card alone, and tells as much as one line can.
+      const HintRule* best = nullptr;
+      int bestCount = 0;
+      for (const auto& r : candidates) {
+        if (r.Characters() != std::vector<std::string>{p.chars[0]} || weight(r.type) > 0.2)
+          continue;
+        SeatingPuzzle alone(pseats, {}, {p.chars[0]});
+        int n = alone.CountSolutions({r}, cap);
+        if (!best || n < bestCount) {
+          best = &r;
+          bestCount = n;
+        }
+      }
+      if (best) adopt(HintRule(*best));
+    }
+    int count = puzzle.CountSolutions(rules, cap);
+    for (int round = 0; count > 1 && round < 60; ++round) {
+      std::vector<size_t> sample(candidates.size());
+      for (size_t i = 0; i < sample.size(); ++i)
+        sample[i] = i;
+      Shuffle(sample, rnd);
+      if (sample.size() > 40) sample.resize(40);
+      double bestScore = 1e18;
+      int bestIndex = -1;
+      for (size_t i : sample) {
+        const HintRule& r = candidates[i];
+        std::vector<HintRule> with = rules;
+        with.push_back(r);
+        int n = puzzle.CountSolutions(with, count);
+        if (n >= count) continue;
+        bool fresh = false;
+        for (const auto& c : r.Characters())
+          fresh = fresh || (isNew(c) && !mentioned.count(c));
+        double score = std::log(static_cast<double>(n)) + weight(r.type) + 0.35 * typeUsed[r.type] -
+                       (fresh ? 0.5 : 0.0) + 0.1 * rnd.Value();
+        if (score < bestScore) {
+          bestScore = score;
+          bestIndex = static_cast<int>(i);
+        }
+      }
+      if (bestIndex < 0) break;
+      adopt(HintRule(candidates[bestIndex]));
+      count = puzzle.CountSolutions(rules, cap);
+    }
+    if (count != 1) {
+      error = "no set of hints pins set " + std::to_string(pi + 1) + " down for this seed";
+      return nullptr;
+    }
+    // Drop what the answer does not need (never the first line of the level).
+    std::vector<size_t> tries;
+    for (size_t i = (pi == 0 ? 1 : 0); i < rules.size(); ++i)
+      tries.push_back(i);
+    Shuffle(tries, rnd);
+    std::vector<bool> drop(rules.size(), false);
+    for (size_t i : tries) {
+      std::vector<HintRule> without;
+      for (size_t j = 0; j < rules.size(); ++j)
+        if (j != i && !drop[j]) without.push_back(rules[j]);
+      if (puzzle.CountSolutions(without, 2) == 1) drop[i] = true;
+    }
+    std::vector<HintRule> kept;
+    for (size_t j = 0; j < rules.size(); ++j)
+      if (!drop[j]) kept.push_back(rules[j]);
+    rules = kept;
+  }
+
+  // The level file.
+  json level;
+  double cx = Round2((minX + maxX) / 2), cz = Round2((minZ + maxZ) / 2);
+  double extent = std::max(maxX - minX + 2, (maxZ - minZ + 2) * 1.3);
+  double maxFov = std::clamp(std::round(28 + 2.6 * extent), 38.0, 60.0);
+  level["LevelData"] = {{"ShowSetLoading", o.setBySet},
+                        {"CameraCenter", {cx, 0, cz}},
+                        {"MinFov", extent > 8 ? 25 : 28},
+                        {"MaxFov", maxFov},
+                        {"MinClamp", {Round2(minX - 0.5), Round2(minZ - 0.5)}},
+                        {"MaxClamp", {Round2(maxX + 0.5), Round2(maxZ + 0.5)}},
+                        {"candraglevel", true},
+                        {"canzoomlevel", true}};
+  json seatList = json::array();
+  for (const auto& s : seats) {
+    json attrs = json::object();
+    for (const auto& f : s.features)
+      attrs[f] = true;
+    if (!s.next.empty()) attrs["nextTo"] = s.next;
+    if (!s.facing.empty()) attrs["opposite"] = s.facing;
+    double hold = s.model == "stool" ? 0.7 : s.model == "cushion" ? 0.4 : 0.45;
+    seatList.push_back({{"id", s.id},
+                        {"model", s.model},
+                        {"table", s.table},
+                        {"position", {s.x, 0, s.z}},
+                        {"rotation", {0, s.yaw, 0}},
+                        {"HoldPos", {0, hold, 0}},
+                        {"AirHoldPos", {0, 2.0, 0}},
+                        {"FallPos", {0, 0, -1.1}},
+                        {"attributes", attrs}});
+  }
+  level["seats"] = seatList;
+  level["scenery"] = scenery;
+  level["walkers"] = json::array();
+  json levelOrder = json::array();
+  for (const auto& set : sets) {
+    json datas = json::array();
+    for (const auto& c : set)
+      datas.push_back({{"NpcInfo", c}, {"CorrectSlot", answer[c]}});
+    levelOrder.push_back({{"Datas", datas}});
+  }
+  level["LevelOrder"] = levelOrder;
+  std::map<std::string, int> setOf;
+  for (size_t k = 0; k < sets.size(); ++k)
+    for (const auto& c : sets[k])
+      setOf[c] = static_cast<int>(k);
+  std::vector<json> hintSets(sets.size(), json::array());
+  for (size_t pi = 0; pi < puzzles.size(); ++pi) {
+    for (const auto& r : puzzles[pi].rules) {
+      std::vector<std::string> ref;
+      int home = 0;
+      for (const auto& c : r.Characters()) {
+        home = std::max(home, setOf[c]);
+        if (!o.setBySet || setOf[c] == static_cast<int>(pi)) ref.push_back(c);
+      }
+      json line = {{"Hint", writer.Write(r, seatById[answer[r.who]]->table)},
+                   {"RefId", ref},
+                   {"rule", r.ToJson()}};
+      // All at once, a line sits with the latest set it is about; the tray shows them all.
+      hintSets[o.setBySet ? pi : home].push_back(line);
+    }
+  }
+  json hintOrders = json::array();
+  for (auto& h : hintSets)
+    hintOrders.push_back({{"HintInfos", h}});
+  level["HintOrders"] = hintOrders;
+
+  LevelReport check = LevelChecker::Check(level, "generated", names);
+  if (!check.ok()) {
+    error = "the generated level fails its own check: " + check.errors[0];
+    return nullptr;
+  }
+  return level;
+}
