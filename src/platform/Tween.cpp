@@ -18,7 +18,9 @@ Tweens* Tween::Service() const {
 
 bool Tween::IsActive() const {
   Tweens* sv = Service();
-  return sv && sv->Resolve(*this);
+  TweenSlot* s = sv ? sv->Resolve(*this) : nullptr;
+  // A tween whose owner is being destroyed has ended, even before the next tween phase.
+  return s && !s->dead && sv->OwnerAlive(*sv->Root(s));
 }
 
 void Tween::Kill() const {

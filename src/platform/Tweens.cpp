@@ -78,6 +78,12 @@ Tweens::~Tweens() {
           r.end());
 }
 
+Tweens* Tweens::FromId(uint32_t id) {
+  for (auto& p : Registry())
+    if (p.first == id) return p.second;
+  return nullptr;
+}
+
 TweenSlot& Tweens::At(uint32_t index) const {
   return chunks_[index / kChunkSize]->slots[index % kChunkSize];
 }
