@@ -64,11 +64,29 @@ class LevelCameraRig {
     float blendSeconds = 1.0f;
   };
 
-  /// Creates the rig's objects at the scene root and returns handles to them. The handles are
-  /// valid until the scene ends.
+  /// Creates the rig's objects at the scene root and returns handles to them: "Main Camera"
+  /// (the scene's main camera, with the brain), "FollowTarget", "DragCam", "OverviewCam",
+  /// "LensHintCam" (off), "FallFocusCam" (off) and "SwipeControls". The handles are valid until
+  /// the scene ends. The player's camera is switched off when the control wakes (it is the
+  /// control's `ZoomViewCam`); the level controller switches it on as `V_MainCam` before the first
+  /// frame.
   static LevelCameraRigParts Build(engine::Engine& e, const Options& options);
 
-  /// Offset of the player's camera from its target (world units): about 55 degrees down, from
-  /// the -z side, so the level sits above the card tray.
-  static constexpr engine::Vec3 kDragOffset{0, 13, -9};
+  /// Where the player's camera sits relative to its target (world units): above and on the -z
+  /// side. It looks at a point `kDragAim` from the target, about 55 degrees down, so that the
+  /// target shows in the upper part of the screen, clear of the card tray below y = 900.
+  static constexpr engine::Vec3 kDragOffset{0, 12, -10.5f};
+  static constexpr engine::Vec3 kDragAim{0, 0, -2};
+  /// The overview's place relative to the level centre; it looks at the centre and shows the
+  /// whole level (x in [-6, 6], z in [-5, 5]) at `kOverviewFov` degrees.
+  static constexpr engine::Vec3 kOverviewOffset{0, 21, -13};
+  static constexpr float kOverviewFov = 60;
+  /// The fall camera's place relative to the falling figure, and its lens (degrees).
+  static constexpr engine::Vec3 kFallOffset{0, 6, -5};
+  static constexpr float kFallFov = 40;
+  /// Priorities (see the class comment).
+  static constexpr int kFallPriority = 40;
+  static constexpr int kDragPriority = 30;
+  static constexpr int kOverviewPriority = 20;
+  static constexpr int kLensHintPriority = 10;
 };

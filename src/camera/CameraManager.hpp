@@ -9,6 +9,8 @@
 /// drag-and-zoom camera: no other component refers to it. Input is read after all frame updates.
 class CameraManager : public GenericSingletonClass<CameraManager> {
  public:
+  static constexpr const char* kTypeName = "CameraManager";
+
   // ---- fields, in declaration order ----
 
   /// Orthographic size change (world units) per unit of zoom input.

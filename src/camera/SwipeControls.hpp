@@ -116,4 +116,8 @@ class SwipeControls : public engine::Component {
   void ReleaseCheck();
   bool LevelAllowsCamera() const;
   bool LevelIsOver() const;
+
+  // True while the running drag has an origin taken by this control (a press, or the first drag
+  // step after someone else marked a drag as in progress).
+  bool dragFromHere_ = false;
 };
