@@ -28,7 +28,7 @@ enum class AnimProperty {
 ///   idle.Sine("Body", AnimProperty::kPosition, {0, 0, 0}, {0, 0.05f, 0}, 1.0f / 1.2f);
 class AnimationClip {
  public:
-  struct Key {
+  struct Keyframe {
     float time = 0;  // seconds from the clip's start
     Vec3 value;
   };
@@ -40,7 +40,7 @@ class AnimationClip {
     AnimProperty property = AnimProperty::kPosition;
     /// Keyframes in time order; between keys the value moves linearly, or eased in and out when
     /// `smooth`; before the first and after the last key it holds.
-    std::vector<Key> keys;
+    std::vector<Keyframe> keys;
     bool smooth = false;
     /// Instead of keys: value = base + amplitude * sin(2 pi (frequency * t) + phase).
     bool sine = false;
@@ -51,7 +51,7 @@ class AnimationClip {
   };
   /// Calls the animator's callback named `function` when the play head passes `time` (seconds):
   /// once per play of a clip that does not loop, once per loop of one that does.
-  struct Event {
+  struct ClipEvent {
     float time = 0;
     std::string function;
   };
@@ -61,7 +61,7 @@ class AnimationClip {
   /// Starts over at the end instead of holding the last pose.
   bool loop = false;
   std::vector<Track> tracks;
-  std::vector<Event> events;
+  std::vector<ClipEvent> events;
 
   /// Adds a keyframe to the track of (`path`, `property`), creating the track. Keys may come in
   /// any order. Returns the clip for chaining.

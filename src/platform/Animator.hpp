@@ -1,6 +1,7 @@
 // Plays an animator controller on an object: parameters, the current state and its clip.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,16 +25,15 @@ class Animator : public Component {
   /// Play-speed multiplier for every state.
   float speed = 1;
 
-  /// Swaps the controller: parameters go back to the new controller's defaults and the default
-  /// state starts from its beginning. Null stops animating (the pose stays).
+  /// Swaps the controller: the parameters it declares go back to their defaults and its default
+  /// state starts from its beginning (posed at once). Null stops animating (the pose stays).
   void SetRuntimeAnimatorController(std::shared_ptr<const AnimatorController> controller);
   const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const {
     return controller_;
   }
 
-  // Parameters, by the controller's names. Names the controller does not declare are kept too,
-  // so setting one before the controller arrives is harmless; getting an unknown one gives
-  // false or 0.
+  // Parameters, by the controller's names. Names the controller does not declare are kept too
+  // (harmless, and they survive a swap); getting an unknown one gives false or 0.
   void SetTrigger(const std::string& name);
   void ResetTrigger(const std::string& name);
   /// True while the trigger is set and not yet consumed.
@@ -60,7 +60,6 @@ class Animator : public Component {
   /// How many states have been entered since the controller was set (the default one counts).
   int stateEnterCount() const { return enterCount_; }
 
-  void Awake() override;
   void Update() override;
 
  private:
@@ -85,6 +84,7 @@ class Animator : public Component {
   float time_ = 0;     // seconds in the current state, speed applied
   bool fresh_ = true;  // no update yet since entering: events at 0 still due
   int enterCount_ = 0;
+  uint64_t generation_ = 0;  // bumped on every state entry, so callbacks can tell
   std::vector<Param> params_;
   std::vector<Ref<Transform>> targets_;  // one per track of the current state's clip
   std::unordered_map<std::string, std::function<void()>> listeners_;

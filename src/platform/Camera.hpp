@@ -58,6 +58,8 @@ class Camera : public Component {
   Mat4 worldToCameraMatrix() const;
   /// Camera space to clip space, depth mapped to -1..1, for the logical screen's aspect.
   Mat4 projectionMatrix() const;
+
+  void Awake() override;
 };
 
 }  // namespace engine

@@ -14,6 +14,8 @@ class Outline : public Component {
   Color OutlineColor{1, 1, 1, 1};
   /// Width in logical pixels.
   float OutlineWidth = 6.0f;
+
+  void Awake() override;
 };
 
 }  // namespace engine

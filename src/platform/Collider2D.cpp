@@ -1,0 +1,24 @@
+#include "platform/Collider2D.hpp"
+
+#include <cmath>
+
+#include "platform/SceneObject.hpp"
+#include "platform/Transform.hpp"
+
+namespace engine {
+
+bool Collider2D::IsQueryable() const {
+  return isActiveAndEnabled() && !gameObject()->isDestroying();
+}
+
+void Collider2D::Placement(Vec2& position, float& angle, Vec2& scale) const {
+  const Transform* t = transform();
+  Vec3 p = t->position();
+  position = {p.x, p.y};
+  Vec3 right = t->rotation() * Vec3::Right();
+  angle = std::atan2(right.y, right.x);
+  Vec3 s = t->lossyScale();
+  scale = {s.x, s.y};
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "platform/Outline.hpp"
+
+#include "platform/WorldDrawing.hpp"
+
+namespace engine {
+
+void Outline::Awake() {
+  WorldDrawing::Of(engine());
+}
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "platform/ParticleSystem.hpp"
+
+namespace engine {
+
+// Scene defaults: a small puff of confetti-sized bits in world units.
+ParticleSystem::ParticleSystem() {
+  startSpeed = 4.0f;
+  startSize = 0.15f;
+  endSize = 0.05f;
+  gravity = {0, -9.81f, 0};
+}
+
+}  // namespace engine
