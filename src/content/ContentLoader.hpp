@@ -1,0 +1,22 @@
+// Reads and checks the content folder: catalogue.json, characters.json, values.json, levels.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/GameContent.hpp"
+
+/// Every problem is one line "file: where: what is wrong" (file relative to the data folder; where
+/// names the pack, level, set, hint or field). Content with any problem is refused as a whole.
+class ContentLoader {
+ public:
+  /// Loads `dataDir`. On success returns the content and leaves `problems` empty; otherwise
+  /// returns null with every problem found appended to `problems`. Never throws.
+  static std::unique_ptr<GameContent> Load(const std::string& dataDir,
+                                           std::vector<std::string>& problems);
+  /// Only the problems (empty: the content is sound).
+  static std::vector<std::string> Validate(const std::string& dataDir);
+  /// One line summing up sound content ("content ok: 2 packs, 6 levels, 8 characters, 31 values").
+  static std::string Summary(const GameContent& content);
+};

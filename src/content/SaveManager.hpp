@@ -1,0 +1,47 @@
+// Restores the listed progress values from the save file when created; writes one back on request.
+#pragma once
+
+#include <vector>
+
+#include "content/SharedBoolData.hpp"
+#include "content/SharedIntData.hpp"
+#include "platform/Component.hpp"
+
+class SharedBool;
+class SharedInt;
+
+/// On an object of the first scene (the home screen). The first one created becomes `Instance` and
+/// survives scene loads; a later one re-reads every listed value and then destroys its own object.
+/// Fields are set before it wakes (`GameContent::AuthorSaveManager`). Save-file keys are "Data"
+/// followed by the value's name.
+class SaveManager : public engine::Component {
+ public:
+  /// The surviving instance; null before the first one wakes and after it is destroyed.
+  static SaveManager* Instance;
+
+  // ---- fields, in declaration order ----
+
+  /// Integers kept in the save file, each with its default on load.
+  std::vector<SharedIntData> datas;
+  /// Flags kept in the save file, each with its default on load.
+  std::vector<SharedBoolData> Booldatas;
+  /// Integers that `ResetForNewLevel` puts back to their defaults.
+  std::vector<SharedIntData> ResettebaleValues;
+
+  // ---- operations ----
+
+  /// Writes the current value of every `datas` entry whose value has `value`'s name. Null or an
+  /// unlisted value: nothing.
+  void SaveData(SharedInt* value);
+  /// The same over `Booldatas`.
+  void SaveBoolData(SharedBool* value);
+  /// Sets every `ResettebaleValues` value to its entry's default (through its setter).
+  void ResetForNewLevel();
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void LoadData(const SharedIntData& data);
+  void LoadBoolData(const SharedBoolData& data);
+};

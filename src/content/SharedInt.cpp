@@ -1,0 +1,6 @@
+#include "content/SharedInt.hpp"
+
+void SharedInt::SetValue(int v) {
+  value_ = v;
+  listeners_.Notify(v);
+}

@@ -1,0 +1,86 @@
+// The save folder: JSON files read whole and replaced atomically, for preferences and saves.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Engine;
+
+/// One folder of small JSON files. With no folder (the default in headless runs and tests),
+/// nothing touches the disk: reads find no file and writes succeed at once.
+///
+/// Every write is atomic: a uniquely named temporary file "<name>.tmp-..." in the same folder is
+/// written, flushed and synced, renamed over the old file, then the folder is synced. A crash at
+/// any point leaves either the old file or the new one, never a mix; leftover temporary files are
+/// swept when the folder is set. File names are the services' own; keys inside files are data.
+class Storage {
+ public:
+  /// The steps of a write, in order, as the fault hook sees them.
+  enum class WriteStep { kTempWritten, kTempSynced, kRenamed, kFolderSynced };
+
+  /// The outcome of reading one file.
+  struct ReadResult {
+    enum class Status { kMissing, kOk, kCorrupt };
+    Status status = Status::kMissing;
+    /// The parsed document (kOk), or null.
+    nlohmann::json doc;
+    /// Why the file could not be read (kCorrupt), for the log.
+    std::string problem;
+  };
+
+  static Storage& Of(Engine& e);
+
+  /// Uses `folder` from now on (created when missing; "" = no disk), sweeps leftover temporary
+  /// files there and tells the services that read files to read them again.
+  void SetFolder(const std::string& folder);
+  const std::string& folder() const { return folder_; }
+  bool hasFolder() const { return !folder_.empty(); }
+  /// The player's data folder when none is given: $XDG_DATA_HOME/placecards, else
+  /// $HOME/.local/share/placecards, else "" (no disk). Backends may pass their own instead.
+  static std::string DefaultFolder();
+
+  /// Reads and parses `fileName` in the folder.
+  ReadResult Read(const std::string& fileName) const;
+  /// Replaces `fileName` with `doc` atomically. False (after logging one error) when the disk
+  /// refused; the old file is then untouched.
+  bool Write(const std::string& fileName, const nlohmann::json& doc);
+  /// Copies a bad file aside as "<name>.corrupt-<UTC time>" (unique) and returns the copy's path,
+  /// or "" when there was nothing to copy.
+  std::string KeepAside(const std::string& fileName);
+
+  /// Called with the file's path after every successful write (the web build syncs its store).
+  void SetAfterWrite(std::function<void(const std::string& path)> hook) {
+    afterWrite_ = std::move(hook);
+  }
+  /// For tests: called before each step of a write with the temporary file's path; returning
+  /// false stops the write right there, as if the program had died (nothing is cleaned up).
+  void SetFaultHook(std::function<bool(WriteStep, const std::string& tempPath)> hook) {
+    faultHook_ = std::move(hook);
+  }
+  /// Called after every `SetFolder`; the preferences and the save file reload through this.
+  /// Returns an id for `RemoveFolderListener`.
+  int AddFolderListener(std::function<void()> fn);
+  void RemoveFolderListener(int id);
+
+  /// Temporary files swept by the last `SetFolder`.
+  int sweptFiles() const { return swept_; }
+
+ private:
+  explicit Storage(Engine& e) : engine_(&e) {}
+  std::string PathOf(const std::string& fileName) const;
+  Engine* engine_;
+  std::string folder_;
+  std::function<void(const std::string&)> afterWrite_;
+  std::function<bool(WriteStep, const std::string&)> faultHook_;
+  std::vector<std::pair<int, std::function<void()>>> folderListeners_;
+  int nextListener_ = 1;
+  int swept_ = 0;
+  unsigned tempCounter_ = 0;
+};
+
+}  // namespace engine
