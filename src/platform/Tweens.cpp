@@ -102,6 +102,10 @@ uint32_t Tweens::Acquire() {
   if (free_.empty()) {
     uint32_t base = static_cast<uint32_t>(chunks_.size() * kChunkSize);
     chunks_.push_back(std::make_unique<Chunk>());
+    // Room for the children of the game's short sequences, so that reusing any slot for a
+    // sequence allocates nothing.
+    for (Slot& s : chunks_.back()->slots)
+      s.children.reserve(4);
     free_.reserve(free_.size() + kChunkSize);
     for (size_t i = kChunkSize; i-- > 0;)
       free_.push_back(base + static_cast<uint32_t>(i));
