@@ -73,7 +73,7 @@ class Tween {
   Tween SetTarget(const Tracked* owner) const;
   Tween SetTarget(const Transform* owner) const;
   /// Ties the tween to any `key` for `Tweens::Kill(key)`, living as long as `life` does (a null
-  /// life: as long as the engine).
+  /// life: a float tween or sequence then ends at the next scene load).
   Tween SetTarget(const void* key, LifeToken life) const;
   /// Path tweens: turn the object along the path, looking `lookAhead` (fraction of the whole
   /// path, e.g. 0.05) ahead of its position.

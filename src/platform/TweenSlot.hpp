@@ -66,6 +66,7 @@ struct TweenSlot {
   LoopType loopType = LoopType::Restart;
   double clock = 0;
   int64_t createdFrame = 0;
+  int sceneLoad = 0;  // the engine's scene-load count when the tween was made
 
   Vec3 from{}, to{};
   Quat qFrom{}, qTo{};

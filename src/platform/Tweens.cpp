@@ -118,6 +118,7 @@ uint32_t Tweens::Acquire() {
   s.Reset();
   s.used = true;
   s.createdFrame = engine_->time().frameCount;
+  s.sceneLoad = engine_->sceneLoads();
   return index;
 }
 
@@ -160,6 +161,10 @@ TweenSlot* Tweens::Root(Slot* s) const {
 
 bool Tweens::OwnerAlive(const Slot& s) const {
   if (!Live(s.life)) return false;
+  // A tween tied to nothing belongs to the scene it was made in: its actions most likely point
+  // into that scene's components.
+  if (!s.life && (s.kind == kFloat || s.kind == kSequence) && engine_->sceneLoads() != s.sceneLoad)
+    return false;
   if (s.kind != kSequence && s.kind != kFill && s.kind != kFloat && !s.transform.IsLiveAndWell())
     return false;
   for (auto& c : s.children)

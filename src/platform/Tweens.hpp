@@ -47,7 +47,8 @@ struct TweenSlot;
 /// owner with `SetTarget`. A tween whose owner is destroyed (`Engine::Destroy`: at the call, not
 /// at the end of the frame) or being killed ends where it stands and none of its actions run
 /// again, including a delayed tween that has not started. A sequence ends so as soon as the
-/// owner of any of its children goes.
+/// owner of any of its children goes. Float tweens and sequences tied to nothing end at the
+/// next scene load, like everything else of their scene.
 ///
 /// Changes during the update: tweens created inside a tween action join the running list after
 /// the update; tweens killed inside an action (itself included) stop at once, and their actions
@@ -105,8 +106,8 @@ class Tweens {
   /// with `set`; tied to `image` (null: a null handle).
   Tween Fill(const Tracked* image, TweenCallback<float()> get, TweenCallback<void(float)> set,
              float to, float duration);
-  /// A plain number from `from` to `to`, each value handed to `action`. Tied to nothing until
-  /// `SetTarget`.
+  /// A plain number from `from` to `to`, each value handed to `action`. Until `SetTarget` ties
+  /// it to an owner, it belongs to the current scene and ends silently at the next scene load.
   Tween Float(float from, float to, float duration, TweenCallback<void(float)> action);
   /// An empty sequence (length 0) to fill with `Append`, `Insert`, `AppendInterval`, `Join`. It
   /// starts with its first update, like any tween; its children run on its clock, each reading its

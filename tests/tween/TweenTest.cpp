@@ -521,6 +521,22 @@ TEST_F(TweenKillTest, ADelayedFloatTiedToAComponentDiesWithItsObject) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(TweenKillTest, AnUntiedFloatEndsWithItsSceneWhileATiedOneLivesOn) {
+  e.RegisterScene(0, "home", [](engine::Engine&) {});
+  e.RegisterScene(1, "level", [](engine::Engine&) {});
+  e.LoadSceneNow(0);
+  engine::SceneObject* keeper = e.CreateObject("transition");
+  e.DontDestroyOnLoad(keeper);
+  int untied = 0, tied = 0;
+  tweens.Float(0, 1, 2.0f, [&](float) { ++untied; });
+  tweens.Float(0, 1, 2.0f, [&](float) { ++tied; }).SetTarget(keeper);
+  Frames(10);
+  e.LoadScene(1);
+  Frames(10);
+  EXPECT_EQ(untied, 11) << "runs in the frame that asks for the load, nothing after it";
+  EXPECT_EQ(tied, 20);
+}
+
 // ---- changes during the update ------------------------------------------------------------
 
 TEST_F(TweenTest, ATweenMadeInACompletionJoinsAfterTheUpdateAndKeepsNominalTime) {
