@@ -7,6 +7,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
+#include "platform/Renderer.hpp"
 #include "platform/ui/Ui.hpp"
 
 using namespace engine;
@@ -333,6 +334,47 @@ TEST_F(WidgetTest, RectanglesScaleWithTheirObjectsAroundThePivot) {
   canvas->transform()->SetLocalScale({2, 2, 1});
   // The canvas at the origin: the child's world position doubles too.
   EXPECT_EQ(r->ScreenRect(), (Rect{200, 200, 100, 40}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiDrawingTest, TheRendererGetsTheInterfaceInDrawOrderWithGroupOpacityApplied) {
+  Engine e;
+  SceneObject* canvas = e.CreateObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  SceneObject* panel = Box(e, "Panel", canvas->transform(), {540, 960}, {600, 400});
+  panel->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  Image* bar = panel->GetComponent<Image>();
+  bar->picture = "icon:bar";
+  bar->type = ImageType::kFilled;
+  bar->fillMethod = FillMethod::kRadial360;
+  bar->SetFillAmount(0.3f);
+  SceneObject* label = e.CreateObject("Title", panel->transform());
+  label->transform()->SetPosition({540, 960, 0});
+  label->AddComponent<UiRect>()->size = {300, 60};
+  auto* text = label->AddComponent<Text>();
+  text->text = "Level 3";
+  text->alignment = TextAlignment::kUpperRight;
+  SceneObject* gone = Box(e, "Faded", canvas->transform(), {0, 0}, {10, 10});
+  gone->AddComponent<CanvasGroup>()->alpha = 0;
+  e.Frame(kStep);
+
+  const std::vector<UiDraw>& ui = Renderer::Of(e).lastFrame().ui;
+  ASSERT_EQ(ui.size(), 2u) << "an element at alpha 0 is not drawn";
+  EXPECT_EQ(ui[0].kind, UiDraw::Kind::kImage);
+  EXPECT_EQ(ui[0].picture, "icon:bar");
+  EXPECT_EQ(ui[0].fill, DrawFill::kRadial360);
+  EXPECT_FLOAT_EQ(ui[0].fillAmount, 0.3f);
+  EXPECT_FLOAT_EQ(ui[0].color.a, 0.5f);
+  EXPECT_FLOAT_EQ(ui[0].rect.x, 240);
+  EXPECT_FLOAT_EQ(ui[0].rect.y, 760);
+  EXPECT_EQ(ui[1].kind, UiDraw::Kind::kText);
+  EXPECT_EQ(ui[1].text, "Level 3");
+  EXPECT_EQ(ui[1].alignX, 2);
+  EXPECT_EQ(ui[1].alignY, 2);
+  EXPECT_EQ(ui[1].objectId, label->id());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/UiDrawing.hpp"
 
 namespace engine {
 
@@ -64,6 +65,7 @@ void Walk(SceneObject* obj, const Canvas* canvas, WalkState st, std::vector<UiDr
 
 void Canvas::Awake() {
   EventSystem::Of(engine());
+  UiDrawing::Of(engine());
 }
 
 Canvas* Canvas::FindFor(const SceneObject* obj) {

@@ -32,7 +32,8 @@ class Canvas : public Component {
   /// A nested canvas with this set sorts by its own `sortOrder` among the root canvases.
   bool overrideSorting = false;
 
-  /// Ensures the event system exists, so that a scene with a canvas receives pointer events.
+  /// Ensures the event system and the interface's drawing exist, so that a scene with a canvas
+  /// receives pointer events and is drawn.
   void Awake() override;
 
   /// Every visible element of every enabled canvas of `e`, bottom first (the order the renderer

@@ -1,0 +1,98 @@
+#include "platform/ui/UiDrawing.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace engine {
+
+namespace {
+
+DrawFill FillOf(const Image& img) {
+  if (img.type != ImageType::kFilled) return DrawFill::kNone;
+  switch (img.fillMethod) {
+    case FillMethod::kHorizontal:
+      return DrawFill::kHorizontal;
+    case FillMethod::kVertical:
+      return DrawFill::kVertical;
+    case FillMethod::kRadial360:
+      return DrawFill::kRadial360;
+  }
+  return DrawFill::kNone;
+}
+
+// Signed degrees about the screen's z axis, counter-clockwise positive.
+float ScreenRotation(const Transform* t) {
+  float z = t->eulerAngles().z;
+  return z > 180 ? z - 360 : z;
+}
+
+void CollectInterface(Engine& e, DrawList& list) {
+  for (const UiDrawItem& item : Canvas::DrawOrder(e)) {
+    const Graphic* g = item.graphic;
+    const UiRect* r = g->rect();
+    if (!r) continue;
+    Color c = g->color;
+    c.a *= item.groupAlpha;
+    if (c.a <= 0) continue;
+    auto* img = dynamic_cast<const Image*>(g);
+    auto* txt = dynamic_cast<const Text*>(g);
+    if (item.canvas->renderMode == CanvasMode::kWorldSpace) {
+      if (!img) continue;
+      SpriteDraw s;
+      Rect sr = r->ScreenRect();
+      s.position = {sr.center().x, sr.center().y, g->transform()->position().z};
+      s.rotation = g->transform()->rotation();
+      s.size = {sr.width, sr.height};
+      s.billboard = false;
+      s.picture = img->picture;
+      s.color = c;
+      s.objectId = g->gameObject()->id();
+      list.sprites.push_back(s);
+      continue;
+    }
+    UiDraw d;
+    Rect sr = r->ScreenRect();
+    d.rect = {sr.x, sr.y, sr.width, sr.height};
+    d.rotation = ScreenRotation(g->transform());
+    d.color = c;
+    d.clipped = item.clipped;
+    d.clip = {item.clip.x, item.clip.y, item.clip.width, item.clip.height};
+    d.objectId = g->gameObject()->id();
+    if (img) {
+      d.kind = UiDraw::Kind::kImage;
+      d.picture = img->picture;
+      d.preserveAspect = img->preserveAspect;
+      d.fill = FillOf(*img);
+      d.fillAmount = img->fillAmount();
+      d.fillOrigin = img->fillOrigin;
+      d.fillClockwise = img->fillClockwise;
+    } else if (txt) {
+      if (txt->text.empty()) continue;
+      d.kind = UiDraw::Kind::kText;
+      d.text = txt->text;
+      d.fontSize = txt->fontSize;
+      int a = static_cast<int>(txt->alignment);
+      d.alignX = a % 3;
+      d.alignY = 2 - a / 3;
+      d.bold = txt->bold;
+    } else {
+      continue;
+    }
+    list.ui.push_back(std::move(d));
+  }
+}
+
+}  // namespace
+
+UiDrawing& UiDrawing::Of(Engine& e) {
+  if (UiDrawing* u = e.TryGet<UiDrawing>()) return *u;
+  UiDrawing& u = e.Provide(std::make_unique<UiDrawing>());
+  Renderer::Of(e).AddCollector(CollectInterface);
+  return u;
+}
+
+}  // namespace engine
