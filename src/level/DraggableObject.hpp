@@ -100,5 +100,5 @@ class DraggableObject : public engine::Component,
   /// The face goes back under `OgParent` and shows; the figure handle is forgotten.
   void FaceBackToTray();
   void StartPulse();
-  engine::Task AfterFall();
+  engine::Task AfterFall(engine::Ref<engine::SceneObject> fallen);
 };

@@ -49,9 +49,9 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   // ---- fields, in declaration order ----
 
   /// Controller given to figures when `WorldType` is pack_1; null keeps the figure's own.
-  std::shared_ptr<engine::AnimatorController> Pack_1;
+  std::shared_ptr<const engine::AnimatorController> Pack_1;
   /// Controller given to figures for every other `WorldType`; null keeps the figure's own.
-  std::shared_ptr<engine::AnimatorController> Pack_2;
+  std::shared_ptr<const engine::AnimatorController> Pack_2;
   /// The pack style of this scene.
   ::WorldType WorldType{};
   /// Where the level template is instantiated (world units).

@@ -5,6 +5,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Coroutine.hpp"
+#include "platform/Math.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Tween.hpp"
 
