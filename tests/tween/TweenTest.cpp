@@ -401,47 +401,77 @@ TEST_F(TweenTest, DurationZeroSetsTheValueAtTheCallAndCompletesAtTheNextTweenPha
 
 // ---- stopping: one contract -----------------------------------------------------------------
 
+enum class StopFrom { kOutside, kOwnOnStart, kOwnOnUpdate };
+
 struct KillCase {
   const char* name;
   float delay;      // of the tween under test
-  int framesFirst;  // frames before the stop
+  int framesFirst;  // frames before the stop (from inside: the update that stops it)
+  StopFrom from;
   std::function<void(TweenTest&, Tween&)> stop;
 };
 
 class TweenKillTest : public TweenTest {};
 
 TEST_F(TweenKillTest, StoppingOrDestroyingEndsTweensWhereTheyStandAndNoCallbackRunsAgain) {
+  auto killTarget = [](TweenTest& f, Tween&) { f.tweens.Kill(f.t); };
+  auto killObject = [](TweenTest& f, Tween&) { f.tweens.Kill(f.obj); };
+  auto killHandle = [](TweenTest&, Tween& tw) { tw.Kill(); };
+  auto destroy = [](TweenTest& f, Tween&) { f.e.Destroy(f.obj); };
   const KillCase cases[] = {
-      {"Kill(transform)", 0, 10, [](TweenTest& f, Tween&) { f.tweens.Kill(f.t); }},
-      {"Kill(object)", 0, 10, [](TweenTest& f, Tween&) { f.tweens.Kill(f.obj); }},
-      {"handle Kill", 0, 10, [](TweenTest&, Tween& tw) { tw.Kill(); }},
-      {"Destroy(object)", 0, 10, [](TweenTest& f, Tween&) { f.e.Destroy(f.obj); }},
-      {"Destroy(parent)", 0, 10,
+      {"Kill(transform)", 0, 10, StopFrom::kOutside, killTarget},
+      {"Kill(object)", 0, 10, StopFrom::kOutside, killObject},
+      {"handle Kill", 0, 10, StopFrom::kOutside, killHandle},
+      {"Destroy(object)", 0, 10, StopFrom::kOutside, destroy},
+      {"Destroy(parent)", 0, 10, StopFrom::kOutside,
        [](TweenTest& f, Tween&) {
          engine::SceneObject* p = f.e.CreateObject("parent");
          f.t->SetParent(p->transform());
          f.e.Destroy(p);
        }},
-      {"delayed, not started, Kill", 1.0f, 10, [](TweenTest& f, Tween&) { f.tweens.Kill(f.t); }},
-      {"delayed, not started, Destroy", 1.0f, 10, [](TweenTest& f, Tween&) { f.e.Destroy(f.obj); }},
+      {"delayed, not started, Kill", 1.0f, 10, StopFrom::kOutside, killTarget},
+      {"delayed, not started, Destroy", 1.0f, 10, StopFrom::kOutside, destroy},
+      {"handle Kill inside its own OnUpdate", 0, 3, StopFrom::kOwnOnUpdate, killHandle},
+      {"Kill(transform) inside its own OnUpdate", 0, 3, StopFrom::kOwnOnUpdate, killTarget},
+      {"Destroy(object) inside its own OnUpdate", 0, 3, StopFrom::kOwnOnUpdate, destroy},
+      {"handle Kill inside its own OnStart", 0.5f, 0, StopFrom::kOwnOnStart, killHandle},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::Engine& eng = e;
-    obj = eng.CreateObject("card");
+    obj = e.CreateObject("card");
     t = obj->transform();
-    int calls = 0;
-    Tween tw = tweens.Move(t, {60, 0, 0}, 1.0f)
-                   .SetDelay(c.delay)
-                   .OnStart([&] { ++calls; })
-                   .OnUpdate([&] { ++calls; })
-                   .OnComplete([&] { ++calls; });
-    Frames(c.framesFirst);
-    Vec3 stood = t->position();
+    engine::Ref<engine::SceneObject> objRef(obj);
+    int calls = 0, updates = 0;
+    bool stopped = false;
+    Vec3 stood{};
+    Tween tw;
+    auto stopHere = [&] {
+      stood = t->position();
+      stopped = true;
+      c.stop(*this, tw);
+    };
+    tw = tweens.Move(t, {60, 0, 0}, 1.0f)
+             .SetDelay(c.delay)
+             .OnStart([&] {
+               ++calls;
+               if (c.from == StopFrom::kOwnOnStart) stopHere();
+             })
+             .OnUpdate([&] {
+               ++calls;
+               if (c.from == StopFrom::kOwnOnUpdate && ++updates == c.framesFirst) stopHere();
+             })
+             .OnComplete([&] { ++calls; });
+    if (c.from == StopFrom::kOutside) {
+      Frames(c.framesFirst);
+      stopHere();
+    } else {
+      for (int i = 0; i < 100 && !stopped; ++i)
+        Frames(1);
+    }
+    ASSERT_TRUE(stopped);
     int before = calls;
-    c.stop(*this, tw);
     EXPECT_FALSE(tw) << "the handle reads ended at once";
-    bool destroyed = obj->isDestroying();
+    bool destroyed = !objRef.IsLiveAndWell();
     // The rest of the stop frame and many more: nothing moves, nothing is called.
     Frames(120);
     EXPECT_EQ(calls, before);
@@ -450,22 +480,6 @@ TEST_F(TweenKillTest, StoppingOrDestroyingEndsTweensWhereTheyStandAndNoCallbackR
     }
     EXPECT_EQ(tweens.active(), 0u);
   }
-}
-
-TEST_F(TweenKillTest, ATweenKilledInsideItsOwnCallbackStopsThere) {
-  int updates = 0, completes = 0;
-  Tween tw;
-  tw = tweens.Move(t, {60, 0, 0}, 1.0f)
-           .OnUpdate([&] {
-             if (++updates == 3) tw.Kill();
-           })
-           .OnComplete([&] { ++completes; });
-  Frames(3);
-  Vec3 stood = t->position();
-  Frames(100);
-  EXPECT_EQ(updates, 3);
-  EXPECT_EQ(completes, 0);
-  EXPECT_EQ(t->position(), stood);
 }
 
 TEST_F(TweenKillTest, KillingATargetFromAnotherTweensCallbackStopsItInTheSameUpdate) {
