@@ -57,7 +57,7 @@ class Storage {
   void SetAfterWrite(std::function<void(const std::string& path)> hook) {
     afterWrite_ = std::move(hook);
   }
-  /// For tests: called before each step of a write with the temporary file's path; returning
+  /// For tests: called after each step of a write with the temporary file's path; returning
   /// false stops the write right there, as if the program had died (nothing is cleaned up).
   void SetFaultHook(std::function<bool(WriteStep, const std::string& tempPath)> hook) {
     faultHook_ = std::move(hook);
