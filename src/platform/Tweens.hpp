@@ -54,7 +54,9 @@ struct TweenSlot;
 /// the update; tweens killed inside an action (itself included) stop at once, and their actions
 /// are released after the update. Two tweens on the same property both run, in creation order,
 /// the later one applying last. Tweens are pooled: after warm-up, creating one allocates nothing
-/// as long as its actions fit `TweenCallback::kInlineSize`.
+/// as long as its actions fit `TweenCallback::kInlineSize` (64 bytes: `this` plus a
+/// std::function fits) and a sequence has at most four children; a path tween copies its points
+/// into its slot, which allocates only the first time that slot holds a longer path.
 class Tweens {
  public:
   /// The engine's tween service, created on first use; it advances in the kTweens phase.
@@ -168,8 +170,7 @@ class Tweens {
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> running_;
-  std::vector<uint32_t> added_;     // created during the update; join after it
-  std::vector<uint32_t> released_;  // killed during the update; released after it
+  std::vector<uint32_t> added_;  // created during the update; join after it
   bool updating_ = false;
 };
 
