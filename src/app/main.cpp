@@ -6,6 +6,9 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "platform/Engine.hpp"
+#ifdef PLACECARDS_WINDOW
+#include "app/DesktopMain.hpp"
+#endif
 
 namespace {
 
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
     std::cout << "placecards " << PLACECARDS_VERSION << "\n";
     return 0;
   }
+#ifdef PLACECARDS_WINDOW
+  if (!cl->headless && !cl->automation) return RunWindow(*cl);
+#endif
   if (!cl->headless) {
     std::fprintf(stderr, "placecards: no window yet; running headless for 600 frames\n");
     cl->headless = true;

@@ -1,0 +1,165 @@
+#include "app/DesktopMain.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Game.hpp"
+#include "app/art/PictureArt.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/desktop/SdlWindow.hpp"
+#include "platform/gl/GlDevice.hpp"
+
+#ifndef PLACECARDS_FONT
+#define PLACECARDS_FONT ""
+#endif
+#ifndef PLACECARDS_FONT_BOLD
+#define PLACECARDS_FONT_BOLD ""
+#endif
+
+namespace {
+
+/// The first font file that exists: beside the program (an installed game), then where the build
+/// found it.
+std::string FindFont(const char* file, const char* built) {
+  namespace fs = std::filesystem;
+  char* base = SDL_GetBasePath();
+  std::string here = base ? base : "";
+  SDL_free(base);
+  for (const std::string& p :
+       {here + "fonts/" + file, here + "../share/placecards/fonts/" + file, std::string(built)})
+    if (!p.empty() && fs::exists(p)) return p;
+  return "";
+}
+
+std::string Timestamp() {
+  std::time_t t = std::time(nullptr);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", std::localtime(&t));
+  return buf;
+}
+
+/// Sleeps until `until` (performance-counter ticks): coarse sleeps first, then a short spin, so
+/// the cap holds to well under a millisecond.
+void WaitUntil(Uint64 until) {
+  const Uint64 freq = SDL_GetPerformanceFrequency();
+  for (;;) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= until) return;
+    double ms = (until - now) * 1000.0 / freq;
+    if (ms > 2.0) SDL_Delay(static_cast<Uint32>(ms - 1.5));
+  }
+}
+
+}  // namespace
+
+int RunWindow(const CommandLine& given) {
+  CommandLine options = given;
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "placecards: cannot start SDL: %s\n", SDL_GetError());
+    return 1;
+  }
+  if (options.saveDir.empty()) {
+    if (char* pref = SDL_GetPrefPath("Placecards", "Placecards")) {
+      options.saveDir = pref;
+      SDL_free(pref);
+    }
+  }
+  std::string dataDir =
+      options.dataDir.empty() ? std::string(PLACECARDS_DATA_DIR) : options.dataDir;
+
+  int code = 0;
+  {
+    // The window outlives the engine: the renderer's GL objects go before the context.
+    engine::SdlWindow window;
+    std::string error;
+    if (!window.Open("Placecards", options.windowWidth, options.windowHeight, options.fullscreen,
+                     error)) {
+      std::fprintf(stderr, "placecards: %s\n", error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    engine::Engine engine;
+    auto device =
+        std::make_unique<engine::GlDevice>(FindFont("DejaVuSans.ttf", PLACECARDS_FONT),
+                                           FindFont("DejaVuSans-Bold.ttf", PLACECARDS_FONT_BOLD));
+    if (!device->Init(error)) {
+      std::fprintf(stderr, "placecards: the GL ES 3 shaders do not build here: %s\n",
+                   error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    engine::GlDevice* gl = device.get();
+    engine::Renderer& renderer = engine::Renderer::Of(engine);
+    renderer.SetDevice(std::move(device));
+    auto art = std::make_shared<PictureArt>(dataDir);
+    art->LoadCharacters();
+    renderer.SetPictureProvider(PictureArt::MakeProvider(art));
+
+    engine::Input& input = engine::Input::Of(engine);
+    if (options.touch) input.SetTouchSupported(true);
+    if (!RegisterGame(engine, options)) {
+      SDL_Quit();
+      return 1;
+    }
+
+    // Screenshots are read back after the frame is drawn and before it is shown.
+    std::string pendingShot;
+    bool quitAfterShot = false;
+    int shots = 0;
+    renderer.OnFrameDrawn([&] {
+      if (pendingShot.empty()) return;
+      engine::Bitmap frame;
+      if (renderer.ReadPixels(frame) && engine::WritePng(pendingShot, frame))
+        engine::Log::Of(engine).Info("Screenshot saved to " + pendingShot);
+      else
+        engine::Log::Of(engine).Error("Screenshot could not be saved to " + pendingShot);
+      pendingShot.clear();
+    });
+    engine::WindowKeys keys;
+    keys.screenshot = [&] {
+      ++shots;
+      std::string dir = options.saveDir.empty() ? std::string(".") : options.saveDir;
+      pendingShot = (std::filesystem::path(dir) /
+                     ("screenshot-" + Timestamp() + "-" + std::to_string(shots) + ".png"))
+                        .string();
+    };
+    keys.escape = [&] { return engine.activeSceneIndex() == 0; };
+
+    engine.LoadSceneNow(engine.FirstSceneIndex());
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    bool shotTaken = false;
+    while (window.Pump(input, keys)) {
+      if (window.TakeResized())
+        gl->SetDrawableSize(window.drawableWidth(), window.drawableHeight());
+      Uint64 now = SDL_GetPerformanceCounter();
+      float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+      last = now;
+      dt = std::min(std::max(dt, 0.0f), engine.time().maxDeltaTime);
+      const Uint64 frameStart = now;
+
+      if (!shotTaken && options.screenshotAfter >= 0 && !options.screenshotFile.empty() &&
+          engine.time().time >= options.screenshotAfter) {
+        pendingShot = options.screenshotFile;
+        shotTaken = quitAfterShot = true;
+      }
+      engine.Frame(dt);
+      window.Swap();
+      if (quitAfterShot) break;
+
+      // Vsync paces most displays; the cap keeps a faster display (or none) at the target rate.
+      int target = engine.time().targetFrameRate;
+      if (target > 0) WaitUntil(frameStart + freq / static_cast<Uint64>(target));
+    }
+  }
+  SDL_Quit();
+  return code;
+}

@@ -1,0 +1,250 @@
+#include "app/art/Scenery.hpp"
+
+#include <cmath>
+
+#include "app/art/Palette.hpp"
+#include "app/art/Raster.hpp"
+#include "platform/MeshRenderer.hpp"
+
+using engine::Color;
+using engine::MeshRenderer;
+using engine::MeshShape;
+using engine::SceneObject;
+using engine::Vec3;
+
+namespace {
+
+/// Adds shapes to one item, scaling the natural layout by the item's multipliers.
+struct Builder {
+  engine::Engine& e;
+  SceneObject* root;
+  Vec3 s;
+  MeshRenderer* Add(MeshShape shape, Vec3 size, Color c, Vec3 at, float corner = 0.04f) {
+    auto* m = root->AddComponent<MeshRenderer>(shape, engine::Scale(size, s), c);
+    m->offset = engine::Scale(at, s);
+    m->cornerRadius = corner;
+    return m;
+  }
+  /// A shape that keeps its size whatever the scale (legs, posts), only placed by it.
+  MeshRenderer* Fixed(MeshShape shape, Vec3 size, Color c, Vec3 at, float corner = 0.02f) {
+    auto* m = root->AddComponent<MeshRenderer>(shape, size, c);
+    m->offset = engine::Scale(at, s);
+    m->cornerRadius = corner;
+    return m;
+  }
+  MeshRenderer* Turned(MeshShape shape, Vec3 size, Color c, Vec3 at, Vec3 euler) {
+    SceneObject* o = e.CreateObject("Part", root->transform());
+    o->transform()->SetLocalPosition(engine::Scale(at, s));
+    o->transform()->SetLocalEulerAngles(euler);
+    return o->AddComponent<MeshRenderer>(shape, engine::Scale(size, s), c);
+  }
+};
+
+void Tree(Builder& b, Color c) {
+  b.Fixed(MeshShape::kCylinder, {0.22f, 1.2f * b.s.y, 0.22f}, Hex(0x8a5a3b), {0, 0.6f, 0});
+  b.Add(MeshShape::kSphere, {1.2f, 1.1f, 1.2f}, c, {0, 1.55f, 0});
+  b.Add(MeshShape::kSphere, {0.8f, 0.75f, 0.8f}, Shade(c, 1.12f), {0.3f, 1.95f, -0.1f});
+}
+
+void Flower(Builder& b, Vec3 at, Color c) {
+  b.Fixed(MeshShape::kCylinder, {0.03f, 0.22f, 0.03f}, Hex(0x4f9a45), at + Vec3{0, 0.11f, 0});
+  b.Fixed(MeshShape::kSphere, {0.12f, 0.08f, 0.12f}, c, at + Vec3{0, 0.24f, 0});
+  b.Fixed(MeshShape::kSphere, {0.05f, 0.05f, 0.05f}, Palette::kGold, at + Vec3{0, 0.27f, 0});
+}
+
+}  // namespace
+
+SceneObject* BuildScenery(engine::Engine& e, engine::Transform* parent, const SceneryItem& item) {
+  e.BeginBuild();
+  SceneObject* root = e.CreateObject(item.kind.empty() ? "item" : item.kind, parent);
+  Builder b{e, root, item.scale};
+  const Color c = item.color, dark = Shade(item.color, 0.72f), light = Shade(item.color, 1.2f);
+  const std::string& k = item.kind;
+  if (k == "table") {
+    b.Add(MeshShape::kRoundedBox, {1, 0.08f, 1}, c, {0, 0.71f, 0}, 0.03f);
+    for (float x : {-0.42f, 0.42f})
+      for (float z : {-0.42f, 0.42f})
+        b.Fixed(MeshShape::kCylinder, {0.07f, 0.68f * b.s.y, 0.07f}, dark, {x, 0.34f, z});
+  } else if (k == "roundtable") {
+    b.Add(MeshShape::kCylinder, {1, 0.07f, 1}, c, {0, 0.715f, 0});
+    b.Add(MeshShape::kCylinder, {0.92f, 0.02f, 0.92f}, light, {0, 0.755f, 0});
+    b.Fixed(MeshShape::kCylinder, {0.1f, 0.68f * b.s.y, 0.1f}, dark, {0, 0.34f, 0});
+    b.Add(MeshShape::kCylinder, {0.5f, 0.04f, 0.5f}, dark, {0, 0.02f, 0});
+  } else if (k == "bench") {
+    b.Add(MeshShape::kRoundedBox, {1.4f, 0.07f, 0.44f}, c, {0, 0.42f, 0}, 0.025f);
+    for (float x : {-0.6f, 0.6f})
+      b.Add(MeshShape::kRoundedBox, {0.07f, 0.4f, 0.38f}, dark, {x, 0.2f, 0}, 0.02f);
+  } else if (k == "counter") {
+    b.Add(MeshShape::kRoundedBox, {2, 1, 0.6f}, c, {0, 0.5f, 0}, 0.05f);
+    b.Add(MeshShape::kRoundedBox, {2.1f, 0.08f, 0.7f}, light, {0, 1.04f, 0}, 0.03f);
+    b.Add(MeshShape::kRoundedBox, {1.8f, 0.5f, 0.02f}, dark, {0, 0.5f, -0.3f}, 0.01f);
+  } else if (k == "sofa") {
+    b.Add(MeshShape::kRoundedBox, {1.8f, 0.42f, 0.8f}, c, {0, 0.21f, 0}, 0.1f);
+    b.Add(MeshShape::kRoundedBox, {1.8f, 0.55f, 0.22f}, dark, {0, 0.6f, 0.3f}, 0.1f);
+    for (float x : {-0.85f, 0.85f})
+      b.Add(MeshShape::kRoundedBox, {0.2f, 0.6f, 0.8f}, dark, {x, 0.3f, 0}, 0.08f);
+    for (float x : {-0.42f, 0.42f})
+      b.Add(MeshShape::kRoundedBox, {0.78f, 0.12f, 0.6f}, light, {x, 0.46f, -0.06f}, 0.05f);
+  } else if (k == "lamp") {
+    b.Add(MeshShape::kCylinder, {0.36f, 0.05f, 0.36f}, Palette::kInk, {0, 0.025f, 0});
+    b.Fixed(MeshShape::kCylinder, {0.05f, 1.5f * b.s.y, 0.05f}, Palette::kInk, {0, 0.75f, 0});
+    b.Add(MeshShape::kCone, {0.5f, 0.36f, 0.5f}, c, {0, 1.6f, 0});
+    auto* glow =
+        b.Add(MeshShape::kSphere, {0.2f, 0.2f, 0.2f}, Color{1, 0.95f, 0.7f, 1}, {0, 1.48f, 0});
+    glow->unlit = true;
+  } else if (k == "window") {
+    b.Add(MeshShape::kRoundedBox, {1.4f, 1.2f, 0.1f}, Palette::kCream, {0, 1.5f, 0}, 0.03f);
+    auto* glass = b.Add(MeshShape::kBox, {1.2f, 1.0f, 0.11f}, Hex(0xa8d8f0), {0, 1.5f, 0});
+    glass->unlit = true;
+    b.Add(MeshShape::kBox, {0.06f, 1.0f, 0.12f}, Palette::kCream, {0, 1.5f, 0});
+    b.Add(MeshShape::kBox, {1.2f, 0.06f, 0.12f}, Palette::kCream, {0, 1.5f, 0});
+    b.Add(MeshShape::kRoundedBox, {1.5f, 0.06f, 0.2f}, c, {0, 0.88f, -0.05f}, 0.02f);
+  } else if (k == "plant") {
+    b.Add(MeshShape::kCylinder, {0.36f, 0.34f, 0.36f}, c, {0, 0.17f, 0});
+    b.Add(MeshShape::kCylinder, {0.4f, 0.06f, 0.4f}, dark, {0, 0.34f, 0});
+    for (int i = 0; i < 5; ++i) {
+      float a = i * 2 * engine::kPi / 5;
+      b.Turned(MeshShape::kSphere, {0.16f, 0.5f, 0.08f}, Hex(0x4fa64a),
+               {std::cos(a) * 0.1f, 0.55f, std::sin(a) * 0.1f},
+               {std::sin(a) * 25, 0, -std::cos(a) * 25});
+    }
+  } else if (k == "tree") {
+    Tree(b, c);
+  } else if (k == "rug") {
+    auto* r = b.Add(MeshShape::kRoundedBox, {2, 0.02f, 1.4f}, c, {0, 0.01f, 0}, 0.01f);
+    r->outlined = false;
+    b.Add(MeshShape::kRoundedBox, {1.6f, 0.022f, 1.0f}, light, {0, 0.012f, 0}, 0.01f)->outlined =
+        false;
+  } else if (k == "wall") {
+    b.Add(MeshShape::kBox, {4, 2.5f, 0.2f}, c, {0, 1.25f, 0});
+    b.Add(MeshShape::kBox, {4.02f, 0.16f, 0.24f}, dark, {0, 0.08f, 0});
+  } else if (k == "fence") {
+    for (int i = 0; i < 7; ++i)
+      b.Fixed(MeshShape::kRoundedBox, {0.12f, 0.8f * b.s.y, 0.06f}, c, {-1.2f + i * 0.4f, 0.4f, 0});
+    for (float y : {0.25f, 0.6f})
+      b.Add(MeshShape::kBox, {2.6f, 0.08f, 0.04f}, dark, {0, y, 0.05f});
+  } else if (k == "shelf") {
+    b.Add(MeshShape::kBox, {1.2f, 1.8f, 0.4f}, dark, {0, 0.9f, 0.02f});
+    for (int i = 0; i < 4; ++i) {
+      float y = 0.15f + i * 0.45f;
+      b.Add(MeshShape::kBox, {1.1f, 0.04f, 0.38f}, c, {0, y, -0.02f});
+      for (int j = 0; j < 5; ++j) {
+        static const Color books[] = {Palette::kRed, Palette::kBlue, Palette::kGold,
+                                      Palette::kGreen, Palette::kPurple};
+        b.Add(MeshShape::kBox, {0.12f, 0.3f - (j % 2) * 0.05f, 0.26f}, books[(i + j) % 5],
+              {-0.4f + j * 0.18f, y + 0.17f, -0.05f});
+      }
+    }
+  } else if (k == "umbrella") {
+    b.Fixed(MeshShape::kCylinder, {0.05f, 2.1f * b.s.y, 0.05f}, Palette::kCream, {0, 1.05f, 0});
+    b.Add(MeshShape::kCone, {2.2f, 0.5f, 2.2f}, c, {0, 2.2f, 0});
+    b.Add(MeshShape::kSphere, {0.1f, 0.1f, 0.1f}, Palette::kCream, {0, 2.47f, 0});
+  } else if (k == "flowerbed") {
+    b.Add(MeshShape::kRoundedBox, {1.6f, 0.22f, 0.6f}, Hex(0x8a5a3b), {0, 0.11f, 0}, 0.04f);
+    b.Add(MeshShape::kBox, {1.5f, 0.04f, 0.5f}, Hex(0x5b3b28), {0, 0.23f, 0});
+    static const Color petals[] = {Hex(0xff8fb1), Palette::kGold, Palette::kCream, Palette::kRed};
+    for (int i = 0; i < 6; ++i)
+      Flower(b, {-0.6f + i * 0.24f, 0.22f, (i % 2) * 0.16f - 0.08f}, petals[i % 4]);
+  } else if (k == "fountain") {
+    b.Add(MeshShape::kCylinder, {1.8f, 0.4f, 1.8f}, Palette::kGrey, {0, 0.2f, 0});
+    auto* water = b.Add(MeshShape::kCylinder, {1.6f, 0.05f, 1.6f}, Hex(0x6fc3ea), {0, 0.38f, 0});
+    water->unlit = true;
+    b.Add(MeshShape::kCylinder, {0.3f, 0.8f, 0.3f}, Palette::kGrey, {0, 0.6f, 0});
+    b.Add(MeshShape::kCylinder, {0.8f, 0.12f, 0.8f}, Palette::kGrey, {0, 1.0f, 0});
+    b.Add(MeshShape::kSphere, {0.3f, 0.4f, 0.3f}, Color{0.75f, 0.9f, 1, 0.7f}, {0, 1.22f, 0});
+  } else if (k == "board") {
+    b.Add(MeshShape::kRoundedBox, {2.4f, 1.4f, 0.1f}, Hex(0x7a5234), {0, 1.6f, 0}, 0.03f);
+    auto* slate = b.Add(MeshShape::kBox, {2.2f, 1.2f, 0.11f}, c, {0, 1.6f, 0});
+    slate->unlit = false;
+    b.Add(MeshShape::kBox, {2.3f, 0.06f, 0.16f}, Hex(0x7a5234), {0, 0.92f, -0.05f});
+  } else if (k == "stage") {
+    b.Add(MeshShape::kRoundedBox, {4, 0.4f, 2}, c, {0, 0.2f, 0}, 0.04f);
+    b.Add(MeshShape::kBox, {4.02f, 0.06f, 2.02f}, light, {0, 0.41f, 0});
+    for (float x : {-1.9f, 1.9f})
+      b.Add(MeshShape::kRoundedBox, {0.3f, 3, 0.3f}, Palette::kRed, {x, 1.9f, 0.8f}, 0.05f);
+    b.Add(MeshShape::kRoundedBox, {4.1f, 0.4f, 0.3f}, Palette::kRed, {0, 3.3f, 0.8f}, 0.05f);
+  } else if (k == "arch") {
+    for (float x : {-1.0f, 1.0f})
+      b.Add(MeshShape::kRoundedBox, {0.3f, 2.2f, 0.3f}, c, {x, 1.1f, 0}, 0.05f);
+    for (int i = 0; i <= 8; ++i) {
+      float a = engine::kPi * i / 8;
+      b.Turned(MeshShape::kRoundedBox, {0.34f, 0.3f, 0.32f}, i % 2 ? light : c,
+               {std::cos(a) * 1.0f, 2.2f + std::sin(a) * 0.8f, 0}, {0, 0, a * engine::kRad2Deg});
+    }
+    for (int i = 0; i < 6; ++i)
+      Flower(b, {-1.0f + (i % 2) * 2.0f, 0.4f + i * 0.3f, -0.18f}, Hex(0xff8fb1));
+  } else if (k == "cake") {
+    b.Add(MeshShape::kCylinder, {0.6f, 0.25f, 0.6f}, Hex(0xf7d0a6), {0, 0.125f, 0});
+    b.Add(MeshShape::kCylinder, {0.62f, 0.06f, 0.62f}, c, {0, 0.26f, 0});
+    b.Add(MeshShape::kCylinder, {0.42f, 0.2f, 0.42f}, Hex(0xf7d0a6), {0, 0.38f, 0});
+    b.Add(MeshShape::kCylinder, {0.44f, 0.05f, 0.44f}, c, {0, 0.49f, 0});
+    for (int i = 0; i < 3; ++i) {
+      float a = i * 2 * engine::kPi / 3;
+      Vec3 at{std::cos(a) * 0.1f, 0.56f, std::sin(a) * 0.1f};
+      b.Fixed(MeshShape::kCylinder, {0.025f, 0.12f, 0.025f}, Palette::kCream, at);
+      b.Fixed(MeshShape::kSphere, {0.03f, 0.05f, 0.03f}, Palette::kGold, at + Vec3{0, 0.09f, 0})
+          ->unlit = true;
+    }
+  } else {
+    b.Add(MeshShape::kRoundedBox, {1, 1, 1}, c, {0, 0.5f, 0}, 0.06f);
+  }
+  e.EndBuild();
+  return root;
+}
+
+engine::Color ThemeSkyColor(const std::string& worldType) {
+  if (worldType == "pack_2") return Hex(0xf6dcc0);
+  if (worldType == "pack_3") return Hex(0xcfe0ee);
+  if (worldType == "pack_4") return Hex(0x9ad8f2);
+  return Hex(0xa7dcf3);
+}
+
+SceneObject* BuildThemeGround(engine::Engine& e, engine::Transform* parent,
+                              const std::string& worldType) {
+  e.BeginBuild();
+  SceneObject* root = e.CreateObject("Ground", parent);
+  auto plane = [&](Vec3 size, Color c, Vec3 at) {
+    auto* m = root->AddComponent<MeshRenderer>(MeshShape::kPlane, size, c);
+    m->offset = at;
+    m->outlined = false;
+    return m;
+  };
+  auto item = [&](const char* kind, Color c, Vec3 at, float yaw = 0, Vec3 scale = {1, 1, 1}) {
+    SceneObject* o = BuildScenery(e, root->transform(), SceneryItem{kind, c, scale});
+    o->transform()->SetLocalPosition(at);
+    o->transform()->SetLocalEulerAngles({0, yaw, 0});
+  };
+  if (worldType == "pack_2") {  // cafe: a wooden floor, walls with windows
+    plane({60, 0, 60}, Hex(0xc99a6b), {0, 0, 0});
+    for (int i = -6; i <= 6; ++i)
+      plane({0.06f, 0, 60}, Hex(0xb5865a), {i * 1.2f, 0.002f, 0});
+    item("wall", Hex(0xf3e1c7), {0, 0, 7}, 0, {5, 1.4f, 1});
+    item("window", Palette::kWood, {-3, 0, 6.85f});
+    item("window", Palette::kWood, {3, 0, 6.85f});
+    item("counter", Hex(0x9b6b43), {5.5f, 0, 5.5f}, 0, {1.2f, 1, 1});
+    item("plant", Palette::kCream, {-6, 0, 5.8f});
+  } else if (worldType == "pack_3") {  // classroom: lino floor, a board
+    plane({60, 0, 60}, Hex(0xd8c7a3), {0, 0, 0});
+    item("wall", Hex(0xe8eef2), {0, 0, 7}, 0, {5, 1.4f, 1});
+    item("board", Hex(0x3f6b4f), {0, 0, 6.8f});
+    item("shelf", Palette::kWood, {-5, 0, 6.6f});
+    item("plant", Palette::kRed, {5, 0, 6.4f});
+  } else if (worldType == "pack_4") {  // beach: sand, the sea behind
+    plane({60, 0, 60}, Hex(0xf1d8a2), {0, 0, 0});
+    auto* sea = plane({60, 0, 30}, Hex(0x4fb3dc), {0, 0.004f, 22});
+    sea->unlit = true;
+    item("umbrella", Palette::kRed, {-5, 0, 4});
+    item("umbrella", Palette::kBlue, {5.5f, 0, 5});
+    item("tree", Hex(0x4fa64a), {-7, 0, 8});
+  } else {  // garden party: grass, trees and flowers
+    plane({60, 0, 60}, Palette::kGrass, {0, 0, 0});
+    plane({6, 0, 60}, Hex(0xe9d8b4), {0, 0.002f, 0})->color = Hex(0xbfe09a);
+    item("tree", Hex(0x4fa64a), {-6, 0, 6});
+    item("tree", Hex(0x5cb857), {6.5f, 0, 7}, 30, {1.2f, 1.2f, 1.2f});
+    item("fence", Palette::kCream, {0, 0, 8.5f}, 0, {4, 1, 1});
+    item("flowerbed", Palette::kWood, {-4, 0, 7.5f});
+    item("flowerbed", Palette::kWood, {4, 0, 7.5f});
+  }
+  e.EndBuild();
+  return root;
+}

@@ -1,0 +1,211 @@
+#include "platform/GlyphAtlas.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+// stb's font rasterizer: this file holds its one implementation in the engine.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#include <stb/stb_truetype.h>
+
+namespace engine {
+
+namespace {
+std::vector<uint8_t> ReadFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return {};
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+}
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(const std::string& ttfPath) {
+  Bake(ReadFile(ttfPath));
+}
+
+GlyphAtlas::GlyphAtlas(std::vector<uint8_t> ttfBytes) {
+  Bake(ttfBytes);
+}
+
+std::vector<uint32_t> GlyphAtlas::Decode(const std::string& text) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > text.size()) {
+      out.push_back('?');
+      ++i;
+      continue;
+    }
+    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    bool bad = false;
+    for (int k = 1; k < n; ++k) {
+      unsigned char d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) bad = true;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    out.push_back(bad ? '?' : cp);
+    i += bad ? 1 : n;
+  }
+  return out;
+}
+
+void GlyphAtlas::Bake(const std::vector<uint8_t>& ttf) {
+  if (ttf.empty()) return;
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return;
+  float scale = stbtt_ScaleForPixelHeight(&info, kBakePx);
+  int asc, desc, gap;
+  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  ascent_ = asc * scale;
+  descent_ = desc * scale;
+  lineGap_ = gap * scale;
+
+  // Printable ASCII, Latin-1, and the marks the game's texts use (dashes, quotes, bullet, ...).
+  for (uint32_t c = 32; c < 127; ++c)
+    codepoints_.push_back(c);
+  for (uint32_t c = 160; c < 256; ++c)
+    codepoints_.push_back(c);
+  for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u,
+                     0x2605u, 0x2665u, 0x00D7u, 0x2192u})
+    codepoints_.push_back(c);
+  std::vector<int> cps(codepoints_.begin(), codepoints_.end());
+  std::vector<stbtt_packedchar> packed(cps.size());
+  pixels_.assign(static_cast<size_t>(kSize) * kSize, 0);
+  stbtt_pack_context pc;
+  if (!stbtt_PackBegin(&pc, pixels_.data(), kSize, kSize, 0, 2, nullptr)) return;
+  stbtt_pack_range range{};
+  range.font_size = kBakePx;
+  range.array_of_unicode_codepoints = cps.data();
+  range.num_chars = static_cast<int>(cps.size());
+  range.chardata_for_range = packed.data();
+  int okPack = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
+  stbtt_PackEnd(&pc);
+  if (!okPack) return;
+  glyphs_.resize(cps.size());
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const stbtt_packedchar& p = packed[i];
+    Glyph& g = glyphs_[i];
+    g.x0 = p.x0;
+    g.y0 = p.y0;
+    g.x1 = p.x1;
+    g.y1 = p.y1;
+    g.xoff = p.xoff;
+    g.yoff = p.yoff;
+    g.xoff2 = p.xoff2;
+    g.yoff2 = p.yoff2;
+    g.advance = p.xadvance;
+    g.valid = stbtt_FindGlyphIndex(&info, cps[i]) != 0 || cps[i] == ' ';
+  }
+  ok_ = true;
+}
+
+const GlyphAtlas::Glyph& GlyphAtlas::Find(uint32_t cp) const {
+  static const Glyph none{};
+  auto it = std::lower_bound(codepoints_.begin(), codepoints_.begin() + 95 + 96, cp);
+  size_t i = static_cast<size_t>(it - codepoints_.begin());
+  if (it == codepoints_.begin() + 95 + 96 || *it != cp) {
+    auto it2 = std::find(codepoints_.begin() + 95 + 96, codepoints_.end(), cp);
+    i = static_cast<size_t>(it2 - codepoints_.begin());
+  }
+  if (i >= glyphs_.size() || !glyphs_[i].valid) {
+    if (cp == '?') return glyphs_.empty() ? none : glyphs_['?' - 32];
+    return Find('?');
+  }
+  return glyphs_[i];
+}
+
+float GlyphAtlas::Measure(const std::string& text, float fontSize) const {
+  if (!ok_) return 0;
+  float w = 0, best = 0;
+  for (uint32_t cp : Decode(text)) {
+    if (cp == '\n') {
+      best = std::max(best, w);
+      w = 0;
+      continue;
+    }
+    w += Advance(cp);
+  }
+  return std::max(best, w) * fontSize / kBakePx;
+}
+
+std::vector<GlyphQuad> GlyphAtlas::Layout(const std::string& text, float fontSize,
+                                          const ScreenRect& rect, int alignX, int alignY,
+                                          bool wrap) const {
+  std::vector<GlyphQuad> out;
+  if (!ok_ || fontSize <= 0) return out;
+  const float s = fontSize / kBakePx;
+  const float maxW = rect.width / s;
+
+  // Break into lines of code points (bake pixels).
+  std::vector<std::vector<uint32_t>> lines(1);
+  std::vector<float> widths(1, 0);
+  std::vector<uint32_t> cps = Decode(text);
+  for (size_t i = 0; i < cps.size();) {
+    uint32_t cp = cps[i];
+    if (cp == '\n') {
+      lines.emplace_back();
+      widths.push_back(0);
+      ++i;
+      continue;
+    }
+    // A word and the spaces before it move together.
+    size_t j = i;
+    float ww = 0;
+    while (j < cps.size() && cps[j] == ' ')
+      ww += Advance(cps[j++]);
+    float lead = ww;
+    while (j < cps.size() && cps[j] != ' ' && cps[j] != '\n')
+      ww += Advance(cps[j++]);
+    if (wrap && widths.back() > 0 && widths.back() + ww > maxW) {
+      lines.emplace_back();
+      widths.push_back(0);
+      size_t k = i;
+      while (k < j && cps[k] == ' ')
+        ++k;
+      ww -= lead;
+      i = k;
+    }
+    lines.back().insert(lines.back().end(), cps.begin() + static_cast<long>(i),
+                        cps.begin() + static_cast<long>(j));
+    widths.back() += ww;
+    i = j;
+  }
+
+  const float lineH = (ascent_ - descent_ + lineGap_) * s;
+  const float blockH = lineH * lines.size() - lineGap_ * s;
+  float top;  // y of the first line's top, in logical pixels (y up)
+  if (alignY == 2)
+    top = rect.y + rect.height;
+  else if (alignY == 0)
+    top = rect.y + blockH;
+  else
+    top = rect.y + rect.height * 0.5f + blockH * 0.5f;
+  for (size_t l = 0; l < lines.size(); ++l) {
+    float w = widths[l] * s;
+    float x = alignX == 0   ? rect.x
+              : alignX == 2 ? rect.x + rect.width - w
+                            : rect.x + (rect.width - w) * 0.5f;
+    float baseline = top - ascent_ * s - lineH * l;
+    for (uint32_t cp : lines[l]) {
+      const Glyph& g = Find(cp);
+      if (cp != ' ' && g.x1 > g.x0) {
+        GlyphQuad q;
+        q.x0 = x + g.xoff * s;
+        q.x1 = x + g.xoff2 * s;
+        q.y0 = baseline - g.yoff2 * s;
+        q.y1 = baseline - g.yoff * s;
+        q.u0 = g.x0 / kSize;
+        q.u1 = g.x1 / kSize;
+        q.v0 = g.y1 / kSize;  // bottom of the quad reads the glyph's lower rows
+        q.v1 = g.y0 / kSize;
+        out.push_back(q);
+      }
+      x += g.advance * s;
+    }
+  }
+  return out;
+}
+
+}  // namespace engine

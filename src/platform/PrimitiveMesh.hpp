@@ -1,0 +1,35 @@
+// Triangle meshes of the primitive shapes, built on the CPU at their real size, so that rounded
+// corners and caps keep their shape whatever the proportions.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.hpp"
+#include "platform/MeshRenderer.hpp"
+
+namespace engine {
+
+/// One vertex: position and smooth normal in the shape's local space (world units), and the
+/// direction an outline pushes it out along (points away from the centre, so a convex shape's
+/// outline has no gaps at its edges).
+struct MeshVertex {
+  Vec3 position;
+  Vec3 normal;
+  Vec3 outward;
+};
+
+/// Indexed triangles, counter-clockwise seen from outside.
+struct PrimitiveMesh {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+
+  /// Builds `shape` with extent `size` (see `MeshShape`); `cornerRadius` for rounded boxes.
+  /// Sizes at or below zero give an empty mesh.
+  static PrimitiveMesh Build(MeshShape shape, Vec3 size, float cornerRadius);
+
+  /// Smallest box holding every vertex.
+  void Bounds(Vec3& lo, Vec3& hi) const;
+};
+
+}  // namespace engine
