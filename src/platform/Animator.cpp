@@ -3,10 +3,16 @@
 #include <cmath>
 
 #include "platform/Engine.hpp"
+#include "platform/Inspect.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Transform.hpp"
 
 namespace engine {
+
+PC_INSPECT(Animator, speed)
+PC_INSPECT_COMPUTED(Animator, "state", [](const Animator& a) { return a.currentStateName(); })
+PC_INSPECT_COMPUTED(Animator, "normalizedTime",
+                    [](const Animator& a) { return a.normalizedTime(); })
 
 namespace {
 

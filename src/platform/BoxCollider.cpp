@@ -4,9 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/Inspect.hpp"
 #include "platform/Transform.hpp"
 
 namespace engine {
+
+PC_INSPECT(BoxCollider, size)
 
 bool BoxCollider::Intersect(const Ray& ray, float maxDistance, float& distance, Vec3& point,
                             Vec3& normal) const {

@@ -1,10 +1,14 @@
 #include "platform/BoxCollider2D.hpp"
 
+#include "platform/Inspect.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace engine {
+
+PC_INSPECT(BoxCollider2D, size)
 
 bool BoxCollider2D::Intersect(Vec2 origin, Vec2 direction, float maxDistance, float& distance,
                               Vec2& point, Vec2& normal) const {

@@ -1,10 +1,14 @@
 #include "platform/Camera.hpp"
 
 #include "platform/Engine.hpp"
+#include "platform/Inspect.hpp"
 #include "platform/Transform.hpp"
 #include "platform/WorldDrawing.hpp"
 
 namespace engine {
+
+PC_INSPECT(Camera, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane,
+           taggedMain)
 
 namespace {
 

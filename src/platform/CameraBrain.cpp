@@ -2,10 +2,16 @@
 
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Inspect.hpp"
 #include "platform/Transform.hpp"
 #include "platform/VirtualCamera.hpp"
 
 namespace engine {
+
+PC_INSPECT(CameraBrain, defaultBlend)
+PC_INSPECT_COMPUTED(CameraBrain, "live",
+                    [](const CameraBrain& b) { return b.ActiveVirtualCamera(); })
+PC_INSPECT_COMPUTED(CameraBrain, "blending", [](const CameraBrain& b) { return b.IsBlending(); })
 
 namespace {
 

@@ -1,8 +1,12 @@
 #include "platform/CircleCollider2D.hpp"
 
+#include "platform/Inspect.hpp"
+
 #include <cmath>
 
 namespace engine {
+
+PC_INSPECT(CircleCollider2D, radius)
 
 bool CircleCollider2D::Intersect(Vec2 origin, Vec2 direction, float maxDistance, float& distance,
                                  Vec2& point, Vec2& normal) const {

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "platform/Inspect.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Transform.hpp"
 
 namespace engine {
+
+PC_INSPECT(Collider2D, offset)
+PC_INSPECT_COMPUTED(Collider2D, "enabled", [](const Collider2D& c) { return c.enabled(); })
 
 bool Collider2D::IsQueryable() const {
   return isActiveAndEnabled() && !gameObject()->isDestroying();

@@ -4,10 +4,19 @@
 #include <cmath>
 
 #include "platform/Engine.hpp"
+#include "platform/Inspect.hpp"
 #include "platform/Transform.hpp"
 #include "platform/WorldDrawing.hpp"
 
 namespace engine {
+
+PC_INSPECT(ParticleEmitter, burstCount, startLifetime, startSpeed, spreadAngle)
+PC_INSPECT_COMPUTED(ParticleEmitter, "isPlaying",
+                    [](const ParticleEmitter& p) { return p.isPlaying(); })
+PC_INSPECT_COMPUTED(ParticleEmitter, "particleCount",
+                    [](const ParticleEmitter& p) { return p.particleCount(); })
+PC_INSPECT_COMPUTED(ParticleEmitter, "playCount",
+                    [](const ParticleEmitter& p) { return p.playCount(); })
 
 void ParticleEmitter::OnEnable() {
   WorldDrawing::Of(engine());

@@ -1,6 +1,10 @@
 #include "platform/ParticleSystem.hpp"
 
+#include "platform/Inspect.hpp"
+
 namespace engine {
+
+PC_INSPECT(ParticleSystem)
 
 // Scene defaults: a small puff of confetti-sized bits in world units.
 ParticleSystem::ParticleSystem() {

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "platform/Inspect.hpp"
 #include "platform/Transform.hpp"
 
 namespace engine {
+
+PC_INSPECT(SphereCollider, radius)
 
 bool SphereCollider::Intersect(const Ray& ray, float maxDistance, float& distance, Vec3& point,
                                Vec3& normal) const {

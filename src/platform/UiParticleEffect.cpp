@@ -1,6 +1,10 @@
 #include "platform/UiParticleEffect.hpp"
 
+#include "platform/Inspect.hpp"
+
 namespace engine {
+
+PC_INSPECT(UiParticleEffect)
 
 // Interface defaults in logical pixels: a burst a few hundred pixels across.
 UiParticleEffect::UiParticleEffect() {

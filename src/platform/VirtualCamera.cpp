@@ -1,9 +1,12 @@
 #include "platform/VirtualCamera.hpp"
 
 #include "platform/Engine.hpp"
+#include "platform/Inspect.hpp"
 #include "platform/Transform.hpp"
 
 namespace engine {
+
+PC_INSPECT(VirtualCamera, priority, follow, followOffset, lookAt, fieldOfView, orthographicSize)
 
 namespace {
 
