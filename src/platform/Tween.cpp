@@ -89,7 +89,7 @@ Tween Tween::SetTarget(const void* key, LifeToken life) const {
   Tweens* sv = Service();
   TweenSlot* s = sv ? sv->Resolve(*this) : nullptr;
   if (!s) return *this;
-  s->key = key;
+  s->ownerKey = key;
   s->life = std::move(life);
   return *this;
 }

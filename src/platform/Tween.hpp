@@ -69,7 +69,7 @@ class Tween {
   /// Reads the end value as an offset from the start value (resolved when the tween starts).
   Tween SetRelative(bool relative = true) const;
   /// Ties the tween to `owner`: it ends silently when the owner's object is destroyed and
-  /// `Tweens::Kill(owner)` stops it. Transform tweens are tied to their transform already.
+  /// `Tweens::Kill(owner)` stops it. Transform tweens stay tied to their transform as well.
   Tween SetTarget(const Tracked* owner) const;
   Tween SetTarget(const Transform* owner) const;
   /// Ties the tween to any `key` for `Tweens::Kill(key)`, living as long as `life` does (a null

@@ -55,7 +55,8 @@ struct TweenSlot {
   int kind = tween_detail::kFloat;
 
   Ref<Transform> transform;
-  const void* key = nullptr;
+  const void* key = nullptr;       // the transform or image it animates
+  const void* ownerKey = nullptr;  // the owner given to SetTarget
   LifeToken life;
 
   Ease ease = kDefaultEase;
@@ -98,7 +99,7 @@ struct TweenSlot {
     parent = tween_detail::kNone;
     kind = tween_detail::kFloat;
     transform = nullptr;
-    key = nullptr;
+    key = ownerKey = nullptr;
     life.reset();
     ease = kDefaultEase;
     params = DefaultEaseParams(kDefaultEase);

@@ -316,7 +316,8 @@ Tween Tweens::Sequence() {
 // Stopping
 
 bool Tweens::Matches(const Slot& s, const void* a, const void* b) const {
-  if (s.key && (s.key == a || (b && s.key == b))) return true;
+  for (const void* k : {s.key, s.ownerKey})
+    if (k && (k == a || (b && k == b))) return true;
   for (auto& c : s.children)
     if (Matches(At(c.index), a, b)) return true;
   return false;

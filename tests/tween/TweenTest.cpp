@@ -551,6 +551,45 @@ TEST_F(TweenKillTest, AnUntiedFloatEndsWithItsSceneWhileATiedOneLivesOn) {
   EXPECT_EQ(tied, 20);
 }
 
+TEST_F(TweenKillTest, ATransformTweenGivenAnOwnerStopsWithEither) {
+  auto* owner = e.CreateObject("hud")->AddComponent<Starter>();
+  Tween a = tweens.Scale(t, 2.0f, 1.0f).SetTarget(owner);
+  Tween b = tweens.Scale(t, 2.0f, 1.0f).SetTarget(owner);
+  EXPECT_EQ(tweens.Kill(t), 2);
+  EXPECT_FALSE(a);
+  Tween c = tweens.Scale(t, 2.0f, 1.0f).SetTarget(owner);
+  EXPECT_EQ(tweens.Kill(owner), 1);
+  EXPECT_FALSE(c);
+  EXPECT_FALSE(b);
+}
+
+TEST(TweenCallbacks, TheGamesCapturesLiveInline) {
+  struct Card {
+    int n = 0;
+  } card;
+  std::function<void()> continuation = [&card] { ++card.n; };
+  engine::TweenCallback<void()> withContinuation = [p = &card, continuation] {
+    ++p->n;
+    continuation();
+  };
+  engine::TweenCallback<void(float)> writer = [p = &card](float v) { p->n = int(v); };
+  EXPECT_TRUE(withContinuation.IsInline());
+  EXPECT_TRUE(writer.IsInline());
+  withContinuation();
+  EXPECT_EQ(card.n, 2);
+  engine::TweenCallback<void()> moved = std::move(withContinuation);
+  EXPECT_FALSE(withContinuation);
+  moved();
+  EXPECT_EQ(card.n, 4);
+  struct Big {
+    char bytes[200] = {};
+  };
+  engine::TweenCallback<void()> big = [b = Big{}, &card] { card.n = b.bytes[0]; };
+  EXPECT_FALSE(big.IsInline()) << "larger captures still work, from the heap";
+  big();
+  EXPECT_EQ(card.n, 0);
+}
+
 // ---- changes during the update ------------------------------------------------------------
 
 TEST_F(TweenTest, ATweenMadeInACompletionJoinsAfterTheUpdateAndKeepsNominalTime) {
