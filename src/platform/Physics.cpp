@@ -78,8 +78,9 @@ RaycastHit2D Physics::Raycast2D(Vec2 origin, Vec2 direction, float distance, int
   RaycastHit2D best;
   float len = direction.Length();
   float limit = Limit(distance);
-  if (len < 1e-12f || limit < 0) return best;
-  Vec2 dir = direction / len;
+  if (limit < 0) return best;
+  // A zero direction asks what lies under the origin: only shapes containing it are hit.
+  Vec2 dir = len < 1e-12f ? Vec2{} : direction / len;
   for (Component* c : engine_->components()) {
     auto* col = dynamic_cast<Collider2D*>(c);
     if (!col || !col->IsQueryable() || !Wanted(col, layerMask)) continue;

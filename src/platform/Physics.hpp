@@ -58,7 +58,8 @@ class Physics {
   int RaycastAll(const Ray& ray, std::vector<RaycastHit>& hits, float maxDistance = kInfinity,
                  int layerMask = kAllLayers) const;
   /// The nearest 2D hit from `origin` along `direction` (world x-y, normalised here) within
-  /// `distance` world units; tests false when nothing is hit.
+  /// `distance` world units; tests false when nothing is hit. A zero direction (a camera looking
+  /// straight along Z) hits only a shape that contains `origin`, at distance 0.
   RaycastHit2D Raycast2D(Vec2 origin, Vec2 direction, float distance = kInfinity,
                          int layerMask = kAllLayers) const;
 

@@ -255,6 +255,12 @@ TEST(Raycast2D, FindsTheNearestShapeInTheXYPlaneOnTheMask) {
   ASSERT_TRUE(h);
   EXPECT_EQ(h.collider->gameObject(), coin);
   EXPECT_EQ(h.distance, 0);
+
+  // Without a direction only what lies under the origin counts.
+  h = ph.Raycast2D({10.5f, 0}, {0, 0});
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h.collider->gameObject(), coin);
+  EXPECT_FALSE(ph.Raycast2D({0, 0}, {0, 0}));
 }
 
 }  // namespace
