@@ -15,6 +15,7 @@
 #include "content/SharedBoolData.hpp"
 #include "content/SharedIntData.hpp"
 #include "content/ValueRegistry.hpp"
+#include "content/WorldType.hpp"
 #include "platform/Engine.hpp"
 
 class SaveManager;
@@ -46,6 +47,8 @@ class GameContent {
   std::vector<SharedIntData> datas;
   std::vector<SharedBoolData> Booldatas;
   std::vector<SharedIntData> ResettebaleValues;
+  /// worldTypes[p] styles the level scene of pack p.
+  std::vector<WorldType> worldTypes;
   /// levels[p][l] is the description of `catalogue.AllPacks[p].LevelsList[l]`.
   std::vector<std::vector<LevelDesc>> levels;
 

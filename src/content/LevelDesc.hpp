@@ -70,6 +70,8 @@ struct LevelDesc {
   engine::Vec2 MaxClamp;
   bool candraglevel = true;
   bool canzoomlevel = true;
+  /// The level may be started with one card (its first hint names only its first character).
+  bool OneCardStart = false;
 
   std::vector<Seat> seats;
   std::vector<Scenery> scenery;

@@ -6,6 +6,7 @@
 #include "content/SharedBoolData.hpp"
 #include "content/SharedIntData.hpp"
 #include "platform/Component.hpp"
+#include "platform/Ref.hpp"
 
 class SharedBool;
 class SharedInt;
@@ -16,8 +17,9 @@ class SharedInt;
 /// followed by the value's name.
 class SaveManager : public engine::Component {
  public:
-  /// The surviving instance; null before the first one wakes and after it is destroyed.
-  static SaveManager* Instance;
+  /// The surviving instance; null before the first one wakes and once its object is destroyed
+  /// (also by the end of its engine).
+  static engine::Ref<SaveManager> Instance;
 
   // ---- fields, in declaration order ----
 
@@ -39,7 +41,6 @@ class SaveManager : public engine::Component {
   void ResetForNewLevel();
 
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   void LoadData(const SharedIntData& data);

@@ -1,0 +1,64 @@
+#include "content/DataFolder.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+DataFolder::DataFolder(const std::string& dir) {
+  std::error_code ec;
+  fs::path p = fs::canonical(fs::absolute(dir, ec), ec);
+  if (!ec && fs::is_directory(p, ec)) {
+    root_ = p.string();
+    exists_ = true;
+  }
+}
+
+std::string DataFolder::Resolve(const std::string& relative, std::string& why) const {
+  if (relative.empty()) {
+    why = "is an empty path";
+    return "";
+  }
+  const fs::path p(relative);
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || relative[0] == '\\') {
+    why = "\"" + relative + "\" is an absolute path; paths are relative to the data folder";
+    return "";
+  }
+  for (const fs::path& part : p)
+    if (part == "..") {
+      why = "\"" + relative + "\" leaves the data folder (\"..\")";
+      return "";
+    }
+  if (!exists_) {
+    why = "the data folder does not exist";
+    return "";
+  }
+  std::error_code ec;
+  const fs::path full = fs::path(root_) / p;
+  if (!fs::exists(full, ec)) {
+    why = "\"" + relative + "\" does not exist";
+    return "";
+  }
+  // A link inside the folder may point anywhere; what counts is where the file really is.
+  const fs::path real = fs::canonical(full, ec);
+  const fs::path root(root_);
+  if (ec || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end()) {
+    why = "\"" + relative + "\" leads out of the data folder through a link";
+    return "";
+  }
+  if (!fs::is_regular_file(real, ec)) {
+    why = "\"" + relative + "\" is not a file";
+    return "";
+  }
+  return real.string();
+}
+
+bool DataFolder::IsPictureFile(const std::string& picture) {
+  if (picture.size() < 4) return false;
+  std::string ext = picture.substr(picture.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return ext == ".png";
+}
