@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "app/Game.hpp"
+#include "app/art/ArtShowcase.hpp"
 #include "app/art/PictureArt.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
@@ -133,7 +135,13 @@ int RunWindow(const CommandLine& given) {
     };
     keys.escape = [&] { return engine.activeSceneIndex() == 0; };
 
-    engine.LoadSceneNow(engine.FirstSceneIndex());
+    // PLACECARDS_SCENE=showcase opens the art showcase instead of the home screen.
+    const char* scene = std::getenv("PLACECARDS_SCENE");
+    RegisterArtShowcase(engine, dataDir);
+    if (scene && std::string(scene) == "showcase")
+      engine.LoadSceneNow(kArtShowcaseIndex);
+    else
+      engine.LoadSceneNow(engine.FirstSceneIndex());
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool shotTaken = false;

@@ -104,7 +104,7 @@ struct UiDraw {
   int fillOrigin = 0;    // horizontal: 0 left 1 right; vertical: 0 bottom 1 top; radial: 0 bottom,
                          // 1 right, 2 top, 3 left
   bool fillClockwise = true;
-  bool sliced = false;  // nine-sliced with the picture's borders
+  bool sliced = false;  // unused: pictures with borders are always nine-sliced
   std::string text;     // text: what it says (UTF-8)
   float fontSize = 40;  // logical pixels
   int alignX = 1;       // 0 left, 1 centre, 2 right

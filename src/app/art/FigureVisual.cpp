@@ -54,7 +54,7 @@ void Hair(engine::Engine& e, SceneObject* head, const Appearance& a) {
   SceneObject* hair = Part(e, head, "Hair", {0, 0, 0});
   const Color c = a.hair;
   const std::string& s = a.hairStyle;
-  const Vec3 top{0, 0.2f, 0.015f};
+  const Vec3 top{0, 0.25f, 0.04f};
   if (s == "bald") {
     Piece(e, hair, "Side", MeshShape::kSphere, {0.17f, 0.15f, 0.03f}, {0.06f, 0.1f, 0.12f}, c);
     Piece(e, hair, "Side", MeshShape::kSphere, {-0.17f, 0.15f, 0.03f}, {0.06f, 0.1f, 0.12f}, c);
@@ -69,7 +69,7 @@ void Hair(engine::Engine& e, SceneObject* head, const Appearance& a) {
     return;
   }
   // A cap of hair over the top of the head.
-  Shape(hair, MeshShape::kSphere, {0.39f, 0.3f, 0.38f}, c, top);
+  Shape(hair, MeshShape::kSphere, {0.39f, 0.27f, 0.37f}, c, top);
   if (s == "spiky") {
     for (int i = 0; i < 5; ++i)
       Piece(e, hair, "Spike", MeshShape::kCone, {-0.12f + i * 0.06f, 0.36f, 0.02f},
@@ -228,8 +228,8 @@ SceneObject* BuildFigureVisual(engine::Engine& e, engine::Transform* parent, con
       false;
   // Face: eyes, cheeks and a nose, on the -Z side.
   for (float sx : {-0.065f, 0.065f}) {
-    auto* eye = Piece(e, head, "Eye", MeshShape::kSphere, {sx, 0.18f, -0.155f},
-                      {0.045f, 0.06f, 0.03f}, Palette::kInk);
+    auto* eye = Piece(e, head, "Eye", MeshShape::kSphere, {sx, 0.18f, -0.163f},
+                      {0.05f, 0.065f, 0.04f}, Palette::kInk);
     eye->unlit = true;
     auto* cheek = Piece(e, head, "Cheek", MeshShape::kSphere, {sx * 1.6f, 0.11f, -0.14f},
                         {0.05f, 0.03f, 0.02f}, Color{1, 0.55f, 0.55f, 0.7f});

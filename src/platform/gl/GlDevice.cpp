@@ -728,7 +728,10 @@ void GlDevice::DrawImage(const UiDraw& u, const Pictures& pictures) {
   std::vector<float> xs{r.x, r.x + r.width}, ys{r.y, r.y + r.height};
   std::vector<float> us{0, 1}, vs{1, 0};
   std::vector<float> lxs{0, 1}, lys{0, 1};
-  if (u.sliced && bmp && (bmp->border[0] + bmp->border[1] + bmp->border[2] + bmp->border[3]) > 0) {
+  // Pictures with borders (panels, buttons, bars) are always nine-sliced, so their rounded corners
+  // keep their size on any rectangle.
+  if (bmp && !u.preserveAspect &&
+      (bmp->border[0] + bmp->border[1] + bmp->border[2] + bmp->border[3]) > 0) {
     float l = bmp->border[0], b = bmp->border[1], rt = bmp->border[2], t = bmp->border[3];
     // Borders shrink together when the rect is smaller than they are.
     float kx = l + rt > r.width ? r.width / (l + rt) : 1;
