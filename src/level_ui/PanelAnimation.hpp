@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "platform/Component.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/Transform.hpp"
 
 /// The result panel kind.
 enum class PanelType { WinPanel = 0, FailPanel = 1 };
@@ -14,9 +16,9 @@ class PanelAnimation : public engine::Component {
  public:
   ::PanelType PanelType = ::PanelType::WinPanel;
   /// Opens the win panel for `hearts` hearts left.
-  virtual void EnableWinPanel(int hearts) { lastHearts = hearts, opened = true; }
+  virtual void EnableWinPanel(int hearts) { Open(hearts); }
   /// Flies the fail panel's `hearts` hearts in, then opens it.
-  virtual void MoveHeartsFirst(int hearts) { lastHearts = hearts, opened = true; }
+  virtual void MoveHeartsFirst(int hearts) { Open(hearts); }
   /// Shows the win panel's two extra buttons, with the hand pointer when `showHand`.
   virtual void EnableWinPanelExtra(bool showHand) { extraShown = true, extraHand = showHand; }
 
@@ -25,4 +27,13 @@ class PanelAnimation : public engine::Component {
   int lastHearts = 0;
   bool extraShown = false;
   bool extraHand = false;
+
+ private:
+  // Shows the panel's buttons so the level can be left from it.
+  void Open(int hearts) {
+    lastHearts = hearts;
+    opened = true;
+    for (engine::Transform* child : transform()->children())
+      child->gameObject()->SetActive(true);
+  }
 };

@@ -1,0 +1,16 @@
+// A line of the hint list: bullet, text, and the tutorial's pointer beside it.
+#pragma once
+
+#include "platform/Template.hpp"
+
+/// Builds the hint line template the heads-up display creates lines from (its `TextPrefab`).
+class HintLineTemplate {
+ public:
+  /// Line size, logical pixels.
+  static constexpr float kWidth = 1000;
+  static constexpr float kHeight = 58;
+
+  /// Each instance: root "HintLine" (`HintTextContainer`, group opacity) > "Bullet", "Text",
+  /// "HintArrow" (hidden) > "Arrow".
+  static engine::Template Make();
+};

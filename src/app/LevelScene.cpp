@@ -1,0 +1,288 @@
+#include "app/LevelScene.hpp"
+
+#include <string>
+
+#include "app/CardTemplate.hpp"
+#include "app/FigureTemplate.hpp"
+#include "app/HintLineTemplate.hpp"
+#include "app/LevelCameraRig.hpp"
+#include "app/LevelTemplate.hpp"
+#include "app/art/Scenery.hpp"
+#include "camera/SwipeControls.hpp"
+#include "content/GameContent.hpp"
+#include "content/SaveManager.hpp"
+#include "content/SaveOnChange.hpp"
+#include "content/WorldType.hpp"
+#include "feedback/HapticController.hpp"
+#include "level/LevelManager.hpp"
+#include "level_ui/CardTray.hpp"
+#include "level_ui/PanelAnimation.hpp"
+#include "level_ui/Uicontoller.hpp"
+#include "platform/BoxCollider.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Transform.hpp"
+#include "platform/UiParticleEffect.hpp"
+#include "platform/VirtualCamera.hpp"
+#include "platform/ui/Ui.hpp"
+
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// An interface object at `pos` (logical pixels, relative to its parent).
+SceneObject* Ui(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
+                Vec2 size) {
+  SceneObject* o = e.CreateObject(name, parent ? parent->transform() : nullptr);
+  o->transform()->SetLocalPosition(pos);
+  o->AddComponent<engine::UiRect>()->size = size;
+  return o;
+}
+
+engine::Image* Picture(SceneObject* o, const std::string& picture, bool hits = false) {
+  auto* img = o->AddComponent<engine::Image>();
+  img->picture = picture;
+  img->raycastTarget = hits;
+  return img;
+}
+
+engine::Text* Label(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
+                    Vec2 size, float fontSize, const std::string& text = "") {
+  SceneObject* o = Ui(e, name, parent, pos, size);
+  auto* label = o->AddComponent<engine::Text>();
+  label->fontSize = fontSize;
+  label->text = text;
+  label->bold = true;
+  return label;
+}
+
+engine::Button* ButtonOn(SceneObject* o, std::function<void()> onClick) {
+  auto* b = o->AddComponent<engine::Button>();
+  b->onClick.AddListener(std::move(onClick));
+  return b;
+}
+
+// A call into the scene's display, safe after the display is gone.
+std::function<void()> OnUi(engine::Ref<Uicontoller> ui, void (Uicontoller::*op)()) {
+  return [ui, op] {
+    if (ui) (ui.get()->*op)();
+  };
+}
+
+// One power-up button with its price badge and its count badge.
+struct PowerUpParts {
+  SceneObject* coins;
+  SceneObject* count;
+  engine::Text* price;
+  engine::Text* cap;
+};
+PowerUpParts PowerUpButton(engine::Engine& e, const std::string& name, SceneObject* parent,
+                           Vec3 pos, const std::string& icon, std::function<void()> onClick) {
+  SceneObject* button = Ui(e, name, parent, pos, {120, 120});
+  Picture(button, "circle", true);
+  ButtonOn(button, std::move(onClick));
+  Picture(Ui(e, "Icon", button, {}, {84, 84}), icon);
+  PowerUpParts p{};
+  p.coins = Ui(e, name + "Coins", button, {0, -78, 0}, {110, 44});
+  Picture(p.coins, "button_green");
+  p.price = Label(e, "Price", p.coins, {}, {100, 40}, 28);
+  p.count = Ui(e, name + "Count", button, {46, 46, 0}, {48, 48});
+  Picture(p.count, "circle");
+  p.cap = Label(e, "Count", p.count, {}, {44, 44}, 26);
+  return p;
+}
+
+}  // namespace
+
+void LevelScene::Register(engine::Engine& e, GameContent& content) {
+  LevelTemplate::Install(content);
+  const int packs = static_cast<int>(content.catalogue.AllPacks.size());
+  for (int w = 0; w < packs && w < 4; ++w)
+    e.RegisterScene(BuildIndexOf(w), "Pack" + std::to_string(w + 1),
+                    [&content, w](engine::Engine& eng) { Build(eng, content, w); });
+}
+
+void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
+  const WorldType style = static_cast<WorldType>(packIndex);
+  const ProgressValues& pv = content.progress;
+  LevelTemplate::DefineLayers(e);
+
+  // Progress first: the save manager restores the values before anything reads them.
+  SceneObject* save = e.CreateObject("SaveManager");
+  content.AuthorSaveManager(*save->AddComponent<SaveManager>());
+  save->AddComponent<SaveOnChange>();
+  e.CreateObject("HapticController")->AddComponent<HapticController>();
+
+  SceneObject* spawn = e.CreateObject("LevelSpawnPos");
+
+  LevelCameraRig::Options rig;
+  rig.levelCentre = spawn->transform()->position();
+  rig.zoomSpeed = content.levelScene.zoomSpeed;
+  rig.moveEvent = pv.MoveEvent;
+  rig.zoomEvent = pv.ZoomEvent;
+  LevelCameraRigParts cams = LevelCameraRig::Build(e, rig);
+  if (cams.mainCamera) cams.mainCamera->backgroundColor = ThemeSkyColor(WorldTypeName(style));
+
+  BuildThemeGround(e, nullptr, WorldTypeName(style));
+  SceneObject* floor = e.CreateObject("GroundCollider");
+  floor->layer = LevelTemplate::kGroundLayer;
+  auto* floorBox = floor->AddComponent<engine::BoxCollider>();
+  floorBox->center = {0, -0.5f, 0};
+  floorBox->size = {400, 1, 400};
+
+  // ---- the heads-up display ----
+  SceneObject* hud = e.CreateObject("HUD");
+  hud->AddComponent<engine::Canvas>();
+  SceneObject* panel = Ui(e, "InGamePanel", hud, {540, 960, 0}, {1080, 1920});
+
+  Picture(Ui(e, "TrayBack", panel, {0, -810, 0}, {1080, 300}), "panel_dark", true);
+  SceneObject* tray = Ui(e, "Tray", panel, {0, -810, 0}, {1080, 300});
+  tray->AddComponent<CardTray>();
+
+  Picture(Ui(e, "HintBack", panel, {0, -515, 0}, {1080, 280}), "panel");
+  SceneObject* view = Ui(e, "HintView", panel, {0, -515, 0}, {1040, 260});
+  Picture(view, "", true)->color = engine::Color::Clear();
+  SceneObject* hints = Ui(e, "Hints", view, {0, 130, 0}, {HintLineTemplate::kWidth, 260});
+  hints->GetComponent<engine::UiRect>()->pivot = {0.5f, 1.0f};
+  auto* layout = hints->AddComponent<engine::VerticalLayoutGroup>();
+  layout->spacing = 4;
+  layout->childAlignment = engine::ChildAlignment::kUpperCenter;
+  layout->fitHeightToContent = true;
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  scroll->content = hints->GetComponent<engine::UiRect>();
+  SceneObject* wheel = Ui(e, "ScrollWheel", panel, {520, -515, 0}, {10, 240});
+  Picture(wheel, "bar");
+
+  std::vector<engine::Ref<engine::Image>> hearts;
+  std::vector<engine::Ref<engine::UiParticleEffect>> heartBursts;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* heart =
+        Ui(e, "Heart" + std::to_string(i + 1), panel, {-460.0f + 76 * i, 890, 0}, {64, 64});
+    hearts.emplace_back(Picture(heart, "icon:heart"));
+    auto* burst = heart->AddComponent<engine::UiParticleEffect>();
+    burst->picture = "icon:heart";
+    heartBursts.emplace_back(burst);
+  }
+  SceneObject* coins = Ui(e, "Coins", panel, {380, 890, 0}, {220, 70});
+  Picture(coins, "panel_dark");
+  SceneObject* coinIcon = Ui(e, "CoinIcon", coins, {-80, 0, 0}, {56, 56});
+  Picture(coinIcon, "icon:coin");
+  engine::Text* coinsText = Label(e, "CoinsText", coins, {30, 0, 0}, {150, 60}, 40);
+  engine::Text* title = Label(e, "LevelTitle", panel, {0, 890, 0}, {400, 70}, 48);
+
+  // ---- the scene's components ----
+  SceneObject* uiObj = e.CreateObject("Uicontoller");
+  auto* ui = uiObj->AddComponent<Uicontoller>();
+  engine::Ref<Uicontoller> uiRef(ui);
+
+  SceneObject* settingsMain = Ui(e, "SettingsMainPanel", hud, {540, 960, 0}, {1080, 1920});
+  settingsMain->SetActive(false);
+  SceneObject* settings = Ui(e, "Settings", panel, {480, 790, 0}, {90, 90});
+  Picture(settings, "icon:gear", true);
+  engine::Ref<SceneObject> settingsMainRef(settingsMain);
+  ButtonOn(settings, [settingsMainRef] {
+    if (settingsMainRef) settingsMainRef->SetActive(!settingsMainRef->activeSelf());
+  });
+
+  SceneObject* powerUps = Ui(e, "PowerUps", panel, {0, -300, 0}, {1080, 160});
+  PowerUpParts lens = PowerUpButton(e, "LensPowerUp", powerUps, {-440, 0, 0}, "icon:lens",
+                                    OnUi(uiRef, &Uicontoller::LensPowerUp));
+  PowerUpParts compass = PowerUpButton(e, "CompassPowerUp", powerUps, {440, 0, 0}, "icon:compass",
+                                       OnUi(uiRef, &Uicontoller::CompassPowerUp));
+
+  SceneObject* compassCanvas = Ui(e, "CompassCanvas", hud, {540, 1500, 0}, {300, 300});
+  compassCanvas->SetActive(false);
+
+  // The result panels; their own code fills them in.
+  SceneObject* win = Ui(e, "WinPanel", hud, {540, 960, 0}, {1080, 1920});
+  win->AddComponent<PanelAnimation>()->PanelType = PanelType::WinPanel;
+  SceneObject* next = Ui(e, "NextButton", win, {0, -400, 0}, {360, 110});
+  Picture(next, "button_green", true);
+  ButtonOn(next, OnUi(uiRef, &Uicontoller::NextButton));
+  SceneObject* skip = Ui(e, "DirectSkipToNextLevel", win, {0, -540, 0}, {300, 90});
+  Picture(skip, "button", true);
+  ButtonOn(skip, OnUi(uiRef, &Uicontoller::DirectSkipToNextLevel));
+  next->SetActive(false);
+  skip->SetActive(false);
+
+  SceneObject* fail = Ui(e, "FailPanel", hud, {540, 960, 0}, {1080, 1920});
+  fail->AddComponent<PanelAnimation>()->PanelType = PanelType::FailPanel;
+  SceneObject* playOn = Ui(e, "PlayOnButton", fail, {0, -250, 0}, {360, 110});
+  Picture(playOn, "button_green", true);
+  ButtonOn(playOn, OnUi(uiRef, &Uicontoller::PlayOnButton));
+  SceneObject* retry = Ui(e, "RetryButton", fail, {-200, -420, 0}, {300, 100});
+  Picture(retry, "button", true);
+  ButtonOn(retry, OnUi(uiRef, &Uicontoller::RetryButton));
+  SceneObject* home = Ui(e, "LoadHomePage", fail, {200, -420, 0}, {300, 100});
+  Picture(home, "button_red", true);
+  ButtonOn(home, OnUi(uiRef, &Uicontoller::LoadHomePage));
+  playOn->SetActive(false);
+  retry->SetActive(false);
+  home->SetActive(false);
+
+  SceneObject* confetti = Ui(e, "ConfettiWin", hud, {540, 1400, 0}, {10, 10});
+  auto* confettiBurst = confetti->AddComponent<engine::UiParticleEffect>();
+  confettiBurst->picture = "icon:confetti";
+
+  ui->IconHolder = tray->transform();
+  ui->TextHolder = hints->transform();
+  ui->CoinsHolder = coins->transform();
+  ui->CoinTarget = coinIcon->transform();
+  ui->IconPrefab = CardTemplate::Make(1 << LevelTemplate::kGroundLayer);
+  ui->TextPrefab = HintLineTemplate::Make();
+  ui->lifes = hearts;
+  ui->HeartParticles = heartBursts;
+  ui->ActiveHeart = "icon:heart";
+  ui->DisabledHeart = "icon:heart_empty";
+  ui->Active_Lens = ui->Active_Compass = "button_green";
+  ui->Deact_Lens = ui->Deact_Compass = "button";
+  ui->InGamePanel = panel;
+  ui->Winpanel = win;
+  ui->FailPanel = fail;
+  ui->CompassCanvas = compassCanvas;
+  ui->LensCoinsHolder = lens.coins;
+  ui->LensCountHolder = lens.count;
+  ui->CompassCoinsHolder = compass.coins;
+  ui->CompassCountHolder = compass.count;
+  ui->CoinsText = coinsText;
+  ui->LensCapText = lens.cap;
+  ui->CompassCapText = compass.cap;
+  ui->LevelNoText = title;
+  ui->LensPowerUpCost = lens.price;
+  ui->CompassCostText = compass.price;
+  ui->ConfettiWin = confettiBurst;
+  ui->HintScrollRect = scroll;
+  ui->verticalScrollWheel = wheel;
+  ui->SettingsPanel = settings;
+  ui->SettingsMainpAnel = settingsMain;
+
+  SceneObject* lmObj = e.CreateObject("LevelManager");
+  auto* lm = lmObj->AddComponent<LevelManager>();
+  lm->Pack_1 = FigureTemplate::Controller(true);
+  lm->Pack_2 = FigureTemplate::Controller(false);
+  lm->WorldType = style;
+  lm->LevelSpawnPos = spawn->transform();
+  lm->controls = cams.controls;
+  lm->SwipeControls = cams.controls;
+  lm->PowerUps = powerUps;
+  lm->Uicontoller = ui;
+  lm->V_MainCam = cams.V_MainCam();
+  lm->V_LensHintCamera = cams.V_LensHintCamera();
+  lm->v_fallFocusCam = cams.v_fallFocusCam;
+  lm->TotalCoinsINT = pv.coins;
+  lm->CompassPowerUpINT = pv.compassCount;
+  lm->LensPowerUpINT = pv.lensCount;
+  lm->CurrentWorldINT = pv.currentPack;
+  lm->CurrentLevelINT = pv.currentLevel;
+  lm->StarsINT = pv.stars;
+  lm->IsTutorialCompltedBOOL = pv.tutorialDone;
+  lm->isShowedBuyTut = pv.buyTutorial;
+  lm->isShowUnlockPack = pv.unlockShown;
+  lm->allLevelsList = &content.catalogue;
+  lm->VerticalLayoutGroup = layout;
+  lm->PlacementEvent = pv.PlacementEvent;
+  lm->currentWorldID = packIndex;
+  lm->PlayOnValue = content.levelScene.PlayOnValue;
+  lm->AutoUnlockedLevel = pv.autoUnlock;
+}

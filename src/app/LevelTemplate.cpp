@@ -1,0 +1,150 @@
+#include "app/LevelTemplate.hpp"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include "app/FigureTemplate.hpp"
+#include "app/art/Scenery.hpp"
+#include "app/art/SeatModel.hpp"
+#include "content/GameContent.hpp"
+#include "content/LevelBuildResult.hpp"
+#include "content/LevelDesc.hpp"
+#include "content/NpcInfo.hpp"
+#include "level/DummyCharacters.hpp"
+#include "level/Slots.hpp"
+#include "platform/BoxCollider.hpp"
+#include "platform/Layers.hpp"
+#include "platform/MeshRenderer.hpp"
+#include "platform/Outline.hpp"
+#include "platform/ParticleSystem.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "platform/Transform.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
+
+using engine::Vec3;
+
+namespace {
+
+engine::SceneObject* Empty(engine::Engine& e, const std::string& name, engine::SceneObject* parent,
+                           Vec3 local = {}) {
+  engine::SceneObject* o = e.CreateObject(name, parent ? parent->transform() : nullptr);
+  o->transform()->SetLocalPosition(local);
+  return o;
+}
+
+const engine::Color kSeatColour{0.36f, 0.55f, 0.78f, 1};
+const engine::Color kOutlineColour{1.0f, 0.86f, 0.25f, 1};
+
+void AddOutlines(engine::SceneObject* model, Slots* seat) {
+  // Every drawn piece of the seat gets its outline, so the whole seat lights up.
+  for (engine::MeshRenderer* mesh : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+    auto* outline = mesh->gameObject()->AddComponent<engine::Outline>();
+    outline->OutlineColor = kOutlineColour;
+    seat->oulineObjects.emplace_back(outline);
+  }
+  if (seat->oulineObjects.empty()) {
+    auto* outline = model->AddComponent<engine::Outline>();
+    outline->OutlineColor = kOutlineColour;
+    seat->oulineObjects.emplace_back(outline);
+  }
+}
+
+engine::SceneObject* NameCard(engine::Engine& e, engine::SceneObject* seatObj, Slots* seat) {
+  engine::SceneObject* card = Empty(e, "NameCard", seatObj, {0, 1.9f, 0});
+  auto* canvas = card->AddComponent<engine::Canvas>();
+  canvas->renderMode = engine::CanvasMode::kWorldSpace;
+  card->AddComponent<engine::UiRect>()->size = {1.2f, 0.32f};
+  auto* ribbon = card->AddComponent<engine::Image>();
+  ribbon->picture = "ribbon";
+  ribbon->raycastTarget = false;
+  engine::SceneObject* label = Empty(e, "Name", card);
+  label->AddComponent<engine::UiRect>()->size = {1.1f, 0.3f};
+  auto* text = label->AddComponent<engine::Text>();
+  text->fontSize = 0.2f;
+  text->color = engine::Color(0.2f, 0.15f, 0.1f, 1);
+  seat->NameText.Reset(text);
+  return card;
+}
+
+}  // namespace
+
+void LevelTemplate::DefineLayers(engine::Engine& e) {
+  engine::Layers::Of(e).Define(kGroundLayer, "Ground");
+  engine::Layers::Of(e).Define(kSeatLayer, "Seat");
+}
+
+engine::SceneObject* LevelTemplate::Build(engine::Engine& e, const LevelDesc& level,
+                                          LevelBuildResult& result) {
+  engine::SceneObject* root = e.CreateObject("Level");
+
+  std::unordered_map<std::string, engine::Transform*> tables;
+  for (const auto& item : level.scenery) {
+    SceneryItem look;
+    look.kind = item.kind;
+    if (item.hasColor) look.color = item.color;
+    look.scale = item.scale;
+    engine::SceneObject* obj = BuildScenery(e, root->transform(), look);
+    obj->SetName(item.id.empty() ? item.kind : item.id);
+    obj->transform()->SetLocalPosition(item.position);
+    obj->transform()->SetLocalEulerAngles(item.rotation);
+    if (!item.id.empty()) tables[item.id] = obj->transform();
+  }
+
+  for (const auto& s : level.seats) {
+    engine::SceneObject* seatObj = Empty(e, "Seat:" + s.id, root, s.position);
+    seatObj->transform()->SetLocalEulerAngles(s.rotation);
+    seatObj->layer = kSeatLayer;
+    // The collider reaches from the floor to just above the sitting point, below the height at
+    // which dragged figures probe (1 world unit), so that the probe always starts above it.
+    auto* box = seatObj->AddComponent<engine::BoxCollider>();
+    float top = std::min(0.95f, std::max(0.5f, s.HoldPos.y + 0.35f));
+    box->center = {0, top * 0.5f, 0};
+    box->size = {0.95f, top, 0.95f};
+
+    auto* seat = seatObj->AddComponent<Slots>();
+    engine::SceneObject* model =
+        BuildSeatModel(e, seatObj->transform(), s.model, s.hasColor ? s.color : kSeatColour);
+    seat->CarVisual.Reset(model->transform());
+    AddOutlines(model, seat);
+    seat->HoldPos.Reset(Empty(e, "HoldPos", seatObj, s.HoldPos)->transform());
+    seat->AirHoldPos.Reset(Empty(e, "AirHoldPos", seatObj, s.AirHoldPos)->transform());
+    seat->FallPos.Reset(Empty(e, "FallPos", seatObj, s.FallPos)->transform());
+    seat->NameCardObj.Reset(NameCard(e, seatObj, seat));
+
+    engine::SceneObject* confetti = Empty(e, "Confetti", seatObj, {0, 1.2f, 0});
+    auto* burst = confetti->AddComponent<engine::ParticleSystem>();
+    burst->burstCount = 24;
+    burst->startSpeed = 3.0f;
+    burst->spreadAngle = 60.0f;
+    burst->startSize = 0.12f;
+    burst->picture = "icon:confetti";
+    seat->ConfettiParticles.emplace_back(burst);
+
+    auto table = tables.find(s.table);
+    seat->MainTableParent.Reset(table != tables.end() ? table->second : model->transform());
+    result.seats[s.id].Reset(seat);
+  }
+
+  for (const auto& w : level.walkers) {
+    if (!w.character || w.PathPoints.empty()) continue;
+    engine::SceneObject* walker = FigureTemplate::BuildWalker(e, *w.character);
+    walker->transform()->SetParent(root->transform(), false);
+    walker->transform()->SetLocalPosition(w.PathPoints.front());
+    auto* walk = walker->AddComponent<DummyCharacters>();
+    engine::SceneObject* path = Empty(e, "Path:" + w.character->id, root);
+    for (const Vec3& p : w.PathPoints)
+      walk->PathPoints.emplace_back(Empty(e, "Waypoint", path, p)->transform());
+  }
+  return root;
+}
+
+void LevelTemplate::Install(GameContent& content) {
+  content.InstallLevelBuilder(&LevelTemplate::Build);
+  content.InstallFigureBuilder([](engine::Engine& e, const NpcInfo& character) {
+    return FigureTemplate::Build(e, character, 1 << kSeatLayer);
+  });
+}
