@@ -1,6 +1,5 @@
 #include "platform/Physics.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/Collider.hpp"
@@ -68,9 +67,14 @@ int Physics::RaycastAll(const Ray& rayIn, std::vector<RaycastHit>& hits, float m
     Vec3 p, n;
     if (col->Intersect(ray, limit, d, p, n)) hits.push_back({col, p, d, n});
   }
-  std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
-    return a.distance < b.distance;
-  });
+  // Insertion sort: the hits are few, and a library stable sort may take a heap buffer.
+  for (size_t i = 1; i < hits.size(); ++i) {
+    RaycastHit h = hits[i];
+    size_t j = i;
+    for (; j > 0 && hits[j - 1].distance > h.distance; --j)
+      hits[j] = hits[j - 1];
+    hits[j] = h;
+  }
   return static_cast<int>(hits.size());
 }
 
