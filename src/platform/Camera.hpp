@@ -59,6 +59,7 @@ class Camera : public Component {
   /// Camera space to clip space, depth mapped to -1..1, for the logical screen's aspect.
   Mat4 projectionMatrix() const;
 
+  /// Hands the main camera to the renderer from now on (see `WorldDrawing`).
   void Awake() override;
 };
 

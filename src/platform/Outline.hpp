@@ -15,6 +15,7 @@ class Outline : public Component {
   /// Width in logical pixels.
   float OutlineWidth = 6.0f;
 
+  /// Has the renderer mark outlined meshes from now on (see `WorldDrawing`).
   void Awake() override;
 };
 
