@@ -12,10 +12,13 @@
 #include "app/Game.hpp"
 #include "app/art/ArtShowcase.hpp"
 #include "app/art/PictureArt.hpp"
+#include "app/art/SoundArt.hpp"
+#include "platform/Audio.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/desktop/SdlAudio.hpp"
 #include "platform/desktop/SdlWindow.hpp"
 #include "platform/gl/GlDevice.hpp"
 
@@ -105,6 +108,19 @@ int RunWindow(const CommandLine& given) {
     art->LoadCharacters();
     renderer.SetPictureProvider(PictureArt::MakeProvider(art));
 
+    // Sounds: synthesized once at the device's rate, played at the volume the sound switch sets.
+    engine::SdlAudio sound;
+    for (const std::string& name : SoundArt::Names())
+      sound.AddClip(name, SoundArt::Synthesize(name, sound.sampleRate()));
+    sound.AddClip("right_seat", SoundArt::Synthesize("right", sound.sampleRate()));
+    sound.AddClip("wrong_seat", SoundArt::Synthesize("wrong", sound.sampleRate()));
+    engine::Audio& audio = engine::Audio::Of(engine);
+    // The mixer applies the master volume as the sound plays, so a switch turned off mid-sound
+    // silences it at once; here only "is it audible at all" counts.
+    audio.SetSink([&sound](const std::string& name, float volume) {
+      sound.Play(name, volume > 0 ? 1.0f : 0.0f);
+    });
+
     engine::Input& input = engine::Input::Of(engine);
     if (options.touch) input.SetTouchSupported(true);
     if (!RegisterGame(engine, options)) {
@@ -160,6 +176,7 @@ int RunWindow(const CommandLine& given) {
         shotTaken = quitAfterShot = true;
       }
       engine.Frame(dt);
+      sound.SetMaster(audio.masterVolume());
       window.Swap();
       if (quitAfterShot) break;
 
@@ -167,6 +184,8 @@ int RunWindow(const CommandLine& given) {
       int target = engine.time().targetFrameRate;
       if (target > 0) WaitUntil(frameStart + freq / static_cast<Uint64>(target));
     }
+    // The mixer goes before the engine; nothing torn down after this may reach it.
+    audio.SetSink(nullptr);
   }
   SDL_Quit();
   return code;
