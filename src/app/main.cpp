@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/Automation.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "platform/Engine.hpp"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     std::cout << "placecards " << PLACECARDS_VERSION << "\n";
     return 0;
   }
+  if (cl->automation || (cl->headless && !cl->replay.empty())) return RunAutomation(*cl);
 #ifdef PLACECARDS_WINDOW
   if (!cl->headless && !cl->automation) return RunWindow(*cl);
 #endif
