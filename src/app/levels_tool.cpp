@@ -1,5 +1,6 @@
 // placecards-levels: the level tool. `check` proves that every level's hints lead to exactly
 // its own placement; `generate` proposes a new level for an author to edit.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -137,6 +138,35 @@ int Check(const fs::path& data, std::vector<std::string> files, bool quiet) {
   return broken ? 1 : 0;
 }
 
+// Level files stay readable: short objects and lists of numbers on one line.
+std::string Pretty(const nlohmann::ordered_json& j, int indent) {
+  std::string flat = j.dump();
+  bool scalars = j.is_array() &&
+                 std::all_of(j.begin(), j.end(), [](const auto& v) { return v.is_primitive(); });
+  if (j.is_primitive() || scalars || (flat.size() + indent < 96 && j.size() < 9)) {
+    if (j.is_primitive() || j.empty()) return flat;
+    // nlohmann writes {"a":1}; a space after each colon and comma reads better.
+    std::string out;
+    bool inString = false;
+    for (size_t i = 0; i < flat.size(); ++i) {
+      char c = flat[i];
+      out += c;
+      if (c == '"' && (i == 0 || flat[i - 1] != '\\')) inString = !inString;
+      if (!inString && (c == ':' || c == ',')) out += ' ';
+    }
+    return out;
+  }
+  std::string pad(indent + 2, ' '), out = j.is_array() ? "[\n" : "{\n";
+  size_t n = 0;
+  for (auto it = j.begin(); it != j.end(); ++it, ++n) {
+    out += pad;
+    if (j.is_object()) out += nlohmann::ordered_json(it.key()).dump() + ": ";
+    out += Pretty(*it, indent + 2);
+    out += n + 1 < j.size() ? ",\n" : "\n";
+  }
+  return out + std::string(indent, ' ') + (j.is_array() ? "]" : "}");
+}
+
 bool ParseInt(const char* s, long& out) {
   char* end = nullptr;
   out = std::strtol(s, &end, 10);
@@ -222,12 +252,12 @@ int main(int argc, char** argv) {
   std::stringstream ids(castList);
   for (std::string id; std::getline(ids, id, ',');)
     if (!id.empty()) options.cast.push_back(id);
-  json level = LevelGenerator::Generate(options, cast, error);
+  nlohmann::ordered_json level = LevelGenerator::Generate(options, cast, error);
   if (level.is_null()) {
     std::fprintf(stderr, "placecards-levels: %s\n", error.c_str());
     return 1;
   }
-  std::string text = level.dump(2) + "\n";
+  std::string text = Pretty(level, 0) + "\n";
   if (out.empty()) {
     std::fputs(text.c_str(), stdout);
     return 0;

@@ -93,11 +93,11 @@ std::optional<HintRule> HintRule::FromJson(const nlohmann::json& j, std::string&
   return r;
 }
 
-nlohmann::json HintRule::ToJson() const {
-  nlohmann::json j = nlohmann::json::object();
+nlohmann::ordered_json HintRule::ToJson() const {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["type"] = type;
   if (type == "all") {
-    j["rules"] = nlohmann::json::array();
+    j["rules"] = nlohmann::ordered_json::array();
     for (const auto& p : rules)
       j["rules"].push_back(p.ToJson());
     return j;

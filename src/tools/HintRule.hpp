@@ -18,8 +18,8 @@ struct HintRule {
 
   /// Reads a rule. Returns nothing and sets `error` (naming the field) when it is malformed.
   static std::optional<HintRule> FromJson(const nlohmann::json& j, std::string& error);
-  /// The rule as it is written in a level file.
-  nlohmann::json ToJson() const;
+  /// The rule as it is written in a level file ("type" first).
+  nlohmann::ordered_json ToJson() const;
 
   /// Every character the rule mentions, each once, in the order they appear.
   std::vector<std::string> Characters() const;

@@ -86,11 +86,11 @@ std::string HintWriter::Write(const HintRule& r, const std::string& whoGroup) {
     text = Pick(r.type, {"{A} would rather not sit {F}", "Please don't seat {A} {F}",
                          "{A} is happier away from {Fn}"});
   } else if (r.type == "table") {
-    text = Pick(r.type, {"{A} has a place at {T}", "{A}'s name card is at {T}", "{A} sits at {T}",
-                         "Find {A} a seat at {T}"});
+    text = Pick(r.type, {"{A} has a place {T@}", "{A}'s name card is {T@}", "{A} sits {T@}",
+                         "Find {A} a seat {T@}"});
   } else if (r.type == "notTable") {
     text = Pick(r.type,
-                {"{A} doesn't sit at {T}", "Keep {A} away from {T}", "{A} would rather skip {T}"});
+                {"{A} doesn't sit {T@}", "Keep {A} away from {T}", "{A} would rather skip {T}"});
   } else if (r.type == "nextTo") {
     text =
         Pick(r.type, {"{A} and {B} are best friends: seat them side by side",
@@ -108,8 +108,8 @@ std::string HintWriter::Write(const HintRule& r, const std::string& whoGroup) {
                 {"{A} sits between {B} and {C}", "{A} wants {B} on one side and {C} on the other",
                  "Seat {A} in the middle of {B} and {C}"});
   } else if (r.type == "sameTable") {
-    text = Pick(r.type, {"{A} and {B} share a {N}", "{A} sits at the same {N} as {B}",
-                         "{A} joins {B} at their {N}"});
+    text = Pick(r.type, {"{A} and {B} share a {N}", "{A} sits {P} the same {N} as {B}",
+                         "{A} wants to share a {N} with {B}"});
   } else if (r.type == "notSameTable") {
     text = Pick(r.type, {"{A} and {B} had a squabble: seat them apart",
                          "{A} and {B} chat too loudly: split them up",
@@ -129,8 +129,10 @@ std::string HintWriter::Write(const HintRule& r, const std::string& whoGroup) {
   ReplaceAll(text, "{A}", Name(r.who));
   ReplaceAll(text, "{B}", Name(r.type == "between" ? r.a : r.other));
   ReplaceAll(text, "{C}", Name(r.b));
+  ReplaceAll(text, "{T@}", group == groups_.end() ? "at " + r.table : group->second.where);
   ReplaceAll(text, "{T}", group == groups_.end() ? r.table : group->second.label);
   ReplaceAll(text, "{N}", own == groups_.end() ? "table" : own->second.noun);
+  ReplaceAll(text, "{P}", own == groups_.end() ? "at" : own->second.where.substr(0, 2));
   ReplaceAll(text, "{Fn}", FeatureNoun(r.feature));
   ReplaceAll(text, "{F}", FeaturePhrase(r.feature));
   return Capitalised(text);

@@ -13,6 +13,7 @@
 /// How the writer may speak of a seat group (a table, bench, counter or sofa).
 struct GroupWords {
   std::string label;  // "the red table"
+  std::string where;  // "at the red table", "on the green bench"
   std::string noun;   // "table"
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 
 #include "platform/Random.hpp"
@@ -10,7 +12,7 @@
 
 namespace {
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 constexpr double kPi = 3.14159265358979323846;
 
 // How a pack looks: which seat groups it builds and what stands beside the seats.
@@ -148,6 +150,40 @@ double Round2(double v) {
   return std::round(v * 100) / 100;
 }
 
+// A seat in level space, as the generator builds it.
+struct SeatOut {
+  std::string id, table, model;
+  double x, z, yaw;
+  std::set<std::string> features;
+  std::vector<std::string> next, facing;
+};
+
+bool Linked(const std::vector<std::string>& list, const std::string& id) {
+  return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+// Whether some reshuffle of the group's seats other than none keeps every feature, neighbour
+// and facing pair: then no hint could tell the reshuffled seats apart.
+bool Symmetric(const std::vector<SeatOut>& seats, const std::vector<int>& members) {
+  std::vector<int> perm = members;
+  auto rel = [&](int i, int j, bool facing) {
+    const SeatOut &a = seats[i], &b = seats[j];
+    return facing ? Linked(a.facing, b.id) || Linked(b.facing, a.id)
+                  : Linked(a.next, b.id) || Linked(b.next, a.id);
+  };
+  while (std::next_permutation(perm.begin(), perm.end())) {
+    bool same = true;
+    for (size_t i = 0; i < members.size() && same; ++i) {
+      same = seats[members[i]].features == seats[perm[i]].features;
+      for (size_t j = 0; j < members.size() && same; ++j)
+        same = rel(members[i], members[j], false) == rel(perm[i], perm[j], false) &&
+               rel(members[i], members[j], true) == rel(perm[i], perm[j], true);
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 // Everything the hint search needs about one set.
 struct SetPuzzle {
   std::vector<std::string> chars;
@@ -160,7 +196,18 @@ struct SetPuzzle {
 
 json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& names,
                               std::string& error) {
-  engine::Random rnd(o.seed);
+  // Some layouts cannot be told apart by any hints (a round table with one feature): try a few
+  // others, in an order fixed by the seed.
+  for (uint32_t attempt = 0; attempt < 24; ++attempt) {
+    json level = Attempt(o, names, o.seed * 7919u + attempt, error);
+    if (!level.is_null() || error.rfind("no set of hints", 0) != 0) return level;
+  }
+  return nullptr;
+}
+
+json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& names, uint32_t seed,
+                             std::string& error) {
+  engine::Random rnd(seed);
   const Style* style = nullptr;
   for (const auto& s : kStyles)
     if (o.style == s.name) style = &s;
@@ -245,12 +292,6 @@ json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& na
   }
 
   // Seats in level space.
-  struct SeatOut {
-    std::string id, table, model;
-    double x, z, yaw;
-    std::set<std::string> features;
-    std::vector<std::string> next, facing;
-  };
   std::vector<SeatOut> seats;
   std::map<std::string, GroupWords> words;
   json scenery = json::array();
@@ -260,7 +301,9 @@ json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& na
     const Group& g = groups[gi];
     std::string tid = "t" + std::to_string(gi + 1);
     const Colour& col = kColours[colours[gi % colours.size()]];
-    words[tid] = {std::string("the ") + col.word + " " + g.noun, g.noun};
+    std::string label = std::string("the ") + col.word + " " + g.noun;
+    bool sitOn = g.type == "bench" || g.type == "sofa";
+    words[tid] = {label, (sitOn ? "on " : "at ") + label, g.noun};
     size_t first = seats.size();
     for (size_t i = 0; i < g.x.size(); ++i) {
       SeatOut s;
@@ -318,10 +361,15 @@ json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& na
   {
     std::vector<int> free = order;
     Shuffle(free, rnd);
-    int items = std::min<int>(static_cast<int>(free.size()), 1 + m / 4);
-    for (int k = 0; k < items; ++k) {
-      std::string f = style->decor[rnd.Range(0, static_cast<int>(style->decor.size()))];
-      const SeatOut& s = seats[free[k]];
+    // Small levels need their seats told apart too: at least two items, of different kinds
+    // while the style has enough.
+    int items = std::min<int>(static_cast<int>(free.size()), std::max(2, 1 + m / 4));
+    std::vector<std::string> kinds(style->decor.begin(), style->decor.end());
+    Shuffle(kinds, rnd);
+    int placed = 0;
+    auto addDecor = [&](int seat) {
+      std::string f = kinds[placed++ % kinds.size()];
+      const SeatOut& s = seats[seat];
       // Behind the seat, away from what it faces.
       double a = s.yaw * kPi / 180.0;
       double px = Round2(s.x - std::sin(a) * 0.85), pz = Round2(s.z - std::cos(a) * 0.85);
@@ -330,6 +378,25 @@ json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& na
           {{"kind", kind ? kind : f}, {"position", {px, 0, pz}}, {"rotation", {0, 0, 0}}});
       for (auto& t : seats)
         if (std::hypot(t.x - px, t.z - pz) <= 1.0) t.features.insert(f);
+    };
+    for (int k = 0; k < items; ++k)
+      addDecor(free[k]);
+    // A group that looks the same turned or mirrored (a round table with one lamp) leaves two
+    // seats no hint can tell apart: mark more of its seats until it has no such symmetry.
+    for (size_t gi = 0; gi < groups.size(); ++gi) {
+      std::string tid = "t" + std::to_string(gi + 1);
+      for (int tries = 0; tries < 4; ++tries) {
+        std::vector<int> members;
+        for (size_t i = 0; i < seats.size(); ++i)
+          if (seats[i].table == tid) members.push_back(static_cast<int>(i));
+        if (!Symmetric(seats, members)) break;
+        std::vector<int> plain;
+        for (int i : members)
+          if (seats[i].features.empty() || seats[i].features == std::set<std::string>{"end"})
+            plain.push_back(i);
+        if (plain.empty()) plain = members;
+        addDecor(plain[rnd.Range(0, static_cast<int>(plain.size()))]);
+      }
     }
   }
   // Scenery that only sets the scene.
@@ -411,10 +478,20 @@ json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& na
         seated[c] = answer[c];
     }
   } else {
-    SetPuzzle p;
-    p.chars = cast;
-    p.answer = answer;
-    puzzles.push_back(p);
+    // All at once, the hints are still found a few cards at a time, in tray order: hints that
+    // pin each group given the ones before it pin the whole level, and the search stays small.
+    // Redundant ones are dropped over the whole level afterwards.
+    Placement seated;
+    for (size_t at = 0; at < cast.size(); at += 4) {
+      SetPuzzle p;
+      p.chars.assign(cast.begin() + at, cast.begin() + std::min(cast.size(), at + 4));
+      p.seated = seated;
+      for (const auto& c : p.chars)
+        p.answer[c] = answer[c];
+      puzzles.push_back(p);
+      for (const auto& c : p.chars)
+        seated[c] = answer[c];
+    }
   }
 
   for (size_t pi = 0; pi < puzzles.size(); ++pi) {
@@ -564,7 +641,27 @@ json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& na
       count = puzzle.CountSolutions(rules, cap);
     }
     if (count != 1) {
-      error = "no set of hints pins set " + std::to_string(pi + 1) + " down for this seed";
+      if (std::getenv("PC_GEN_DEBUG")) {
+        std::vector<Placement> two;
+        puzzle.CountSolutions(rules, 2, &two, 2);
+        for (const auto& pl : two) {
+          for (const auto& [c, s] : pl)
+            std::fprintf(stderr, "%s=%s ", c.c_str(), s.c_str());
+          std::fprintf(stderr, "\n");
+        }
+        for (const auto& s : pseats) {
+          std::fprintf(stderr, "%s %s:", s.id.c_str(), s.table.c_str());
+          for (const auto& f : s.features)
+            std::fprintf(stderr, " %s", f.c_str());
+          for (const auto& f : s.nextTo)
+            std::fprintf(stderr, " n%s", f.c_str());
+          for (const auto& f : s.opposite)
+            std::fprintf(stderr, " o%s", f.c_str());
+          std::fprintf(stderr, "\n");
+        }
+      }
+      error = "no set of hints pins set " + std::to_string(pi + 1) + " down for this seed (" +
+              std::to_string(count) + " left)";
       return nullptr;
     }
     // Drop what the answer does not need (never the first line of the level).
@@ -583,6 +680,32 @@ json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& na
     for (size_t j = 0; j < rules.size(); ++j)
       if (!drop[j]) kept.push_back(rules[j]);
     rules = kept;
+  }
+
+  if (!o.setBySet) {
+    SeatingPuzzle whole(pseats, {}, cast);
+    std::vector<std::pair<size_t, size_t>> where;  // (puzzle, rule)
+    std::vector<HintRule> all;
+    for (size_t pi = 0; pi < puzzles.size(); ++pi)
+      for (size_t ri = 0; ri < puzzles[pi].rules.size(); ++ri) {
+        where.push_back({pi, ri});
+        all.push_back(puzzles[pi].rules[ri]);
+      }
+    std::vector<size_t> tries;
+    for (size_t i = 1; i < all.size(); ++i)
+      tries.push_back(i);
+    Shuffle(tries, rnd);
+    std::vector<bool> drop(all.size(), false);
+    for (size_t i : tries) {
+      std::vector<HintRule> without;
+      for (size_t j = 0; j < all.size(); ++j)
+        if (j != i && !drop[j]) without.push_back(all[j]);
+      if (whole.CountSolutions(without, 2) == 1) drop[i] = true;
+    }
+    for (auto& p : puzzles)
+      p.rules.clear();
+    for (size_t j = 0; j < all.size(); ++j)
+      if (!drop[j]) puzzles[where[j].first].rules.push_back(all[j]);
   }
 
   // The level file.
@@ -652,7 +775,7 @@ json LevelGenerator::Generate(const GenerateOptions& o, const CharacterNames& na
     hintOrders.push_back({{"HintInfos", h}});
   level["HintOrders"] = hintOrders;
 
-  LevelReport check = LevelChecker::Check(level, "generated", names);
+  LevelReport check = LevelChecker::Check(nlohmann::json::parse(level.dump()), "generated", names);
   if (!check.ok()) {
     error = "the generated level fails its own check: " + check.errors[0];
     return nullptr;

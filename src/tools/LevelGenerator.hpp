@@ -23,9 +23,14 @@ struct GenerateOptions {
 /// The level generator. Stateless.
 class LevelGenerator {
  public:
-  /// A level file (the same shape the game reads) whose hints the check proves, or null with
-  /// `error` set when the options cannot be met (too few characters to choose from, a size out
-  /// of range, or no unique set of hints found for this seed).
-  static nlohmann::json Generate(const GenerateOptions& options, const CharacterNames& names,
-                                 std::string& error);
+  /// A level file, keys in the order an author reads them (the same shape the game reads) whose
+  /// hints the check proves, or null with `error` set when the options cannot be met (too few
+  /// characters to choose from, a size out of range, or no unique set of hints found for this
+  /// seed).
+  static nlohmann::ordered_json Generate(const GenerateOptions& options,
+                                         const CharacterNames& names, std::string& error);
+
+ private:
+  static nlohmann::ordered_json Attempt(const GenerateOptions& options, const CharacterNames& names,
+                                        uint32_t seed, std::string& error);
 };
