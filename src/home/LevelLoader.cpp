@@ -1,0 +1,172 @@
+#include "home/LevelLoader.hpp"
+
+#include <string>
+
+#include "content/LevelListData.hpp"
+#include "content/ProgressKeys.hpp"
+#include "content/SharedBool.hpp"
+#include "content/SharedInt.hpp"
+#include "feedback/HapticController.hpp"
+#include "home/BuyPanel.hpp"
+#include "home/InfoPanel.hpp"
+#include "home/LevelIcon.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Inspect.hpp"
+#include "platform/Log.hpp"
+#include "platform/Prefs.hpp"
+#include "platform/SceneObject.hpp"
+#include "platform/Transform.hpp"
+#include "platform/ui/Text.hpp"
+#include "scenes/SceneContoller.hpp"
+
+PC_INSPECT(LevelLoader, SelectedIcon, Buyselect, Alllevelicons)
+PC_INSPECT_COMPUTED(LevelLoader, "selectedWorldID", [](const LevelLoader& l) {
+  return l.SelectedIcon ? l.SelectedIcon->WorldID : -1;
+})
+PC_INSPECT_COMPUTED(LevelLoader, "buyselectWorldID",
+                    [](const LevelLoader& l) { return l.Buyselect ? l.Buyselect->WorldID : -1; })
+PC_INSPECT_COMPUTED(LevelLoader, "CoinsText",
+                    [](const LevelLoader& l) { return l.CoinsText ? l.CoinsText->text : ""; })
+PC_INSPECT_COMPUTED(LevelLoader, "StarsText",
+                    [](const LevelLoader& l) { return l.StarsText ? l.StarsText->text : ""; })
+PC_INSPECT_COMPUTED(LevelLoader, "CurrentLevelText", [](const LevelLoader& l) {
+  return l.CurrentLevelText ? l.CurrentLevelText->text : "";
+})
+PC_INSPECT_COMPUTED(LevelLoader, "playHandShown", [](const LevelLoader& l) {
+  return l.PlayButtonHand && l.PlayButtonHand->activeSelf();
+})
+
+namespace {
+
+int ValueOf(const SharedInt* v) {
+  return v ? v->Value() : 0;
+}
+bool ValueOf(const SharedBool* v) {
+  return v && v->Value();
+}
+void Set(SharedInt* v, int value) {
+  if (v) v->SetValue(value);
+}
+void Set(SharedBool* v, bool value) {
+  if (v) v->SetValue(value);
+}
+void HapticMedium() {
+  if (HapticController::instance) HapticController::instance->HapticMedium();
+}
+
+}  // namespace
+
+void LevelLoader::Awake() {
+  GenericSingletonClass<LevelLoader>::Awake();
+  SceneContoller* scenes = SceneContoller::Instance;
+  if (engine::Prefs::Of(engine()).GetInt(ProgressKeys::Tut, 0) != 0 || ValueOf(isBuyTutShow) ||
+      ValueOf(CurrentWorldINT) != 0) {
+    if (scenes) scenes->FadeEnd();
+  } else {
+    // A new player goes straight into the first level, where the tutorial waits.
+    engine::Log::Of(engine()).Error("Rerouted Scene Loaded ");
+    Set(CurrentWorldINT, 0);
+    if (scenes) scenes->LoadsceneWithDelay(1);
+    engine().LoadScene(ValueOf(CurrentWorldINT) + 1);
+  }
+  if (CoinsText) CoinsText->text = std::to_string(ValueOf(CoinsINT));
+  if (StarsText) StarsText->text = std::to_string(ValueOf(StarsINT));
+  Alllevelicons.clear();
+  LoadIcons();
+  if (ValueOf(isShowUnlockingPack)) {
+    engine::Log::Of(engine()).Error("Enable Hands on pack");
+    if (Alllevelicons.size() > 1 && Alllevelicons[1] && Alllevelicons[1]->HandClick)
+      Alllevelicons[1]->HandClick->SetActive(true);
+  }
+}
+
+void LevelLoader::LoadIcons() {
+  if (!allLevelsList) return;
+  for (const PackData& pack : allLevelsList->AllPacks) {
+    engine::SceneObject* obj = engine().Instantiate(LevelIconPrefab, engine::Vec3{},
+                                                    engine::Quat::Identity(), ContentHolder.get());
+    LevelIcon* icon = obj ? obj->GetComponent<LevelIcon>() : nullptr;
+    if (!icon) continue;
+    icon->InitIcon(pack);
+    icon->LevelLoader = this;
+    Alllevelicons.emplace_back(icon);
+  }
+  for (size_t i = Alllevelicons.size(); i-- > 0;) {
+    LevelIcon* icon = Alllevelicons[i].get();
+    if (icon && icon->IsUnlocked()) {
+      SelectedIcon = icon;
+      icon->SelectedEffect();
+      break;
+    }
+  }
+}
+
+void LevelLoader::Start() {
+  if (ValueOf(AutoUnlockID) >= 0) StartCoroutine(CelebrateUnlock());
+}
+
+engine::Task LevelLoader::CelebrateUnlock() {
+  co_await engine::Wait(kCelebrationDelay);
+  int at = ValueOf(AutoUnlockID);
+  if (at >= 0 && at < static_cast<int>(Alllevelicons.size()) && Alllevelicons[at])
+    Alllevelicons[at]->BuyUnlockEffect();
+  Set(AutoUnlockID, -1);
+}
+
+void LevelLoader::Update() {
+  if (CoinsText) CoinsText->text = std::to_string(ValueOf(CoinsINT));
+  if (StarsText) StarsText->text = std::to_string(ValueOf(StarsINT));
+  if (SelectedIcon && CurrentLevelText)
+    CurrentLevelText->text = "Level " + std::to_string(SelectedIcon->LastPlayed());
+}
+
+void LevelLoader::loadscene() {
+  LevelIcon* icon = SelectedIcon.get();
+  if (!icon) return;
+  if (PlayButtonHand) PlayButtonHand->SetActive(false);
+  HapticMedium();
+  Set(CurrentWorldINT, icon->WorldID);
+  int last = icon->LastPlayed();
+  Set(CurrentLevelINT, last > 0 ? last - 1 : 0);
+  engine::Log::Of(engine()).Error("Play Button Pressed");
+  int index = icon->WorldID + 1;
+  if (SceneContoller::Instance) SceneContoller::Instance->LoadScene(index == 0 ? 1 : index);
+}
+
+void LevelLoader::OpenBuyPannel() {
+  Set(isShowUnlockingPack, false);
+  HapticMedium();
+  LevelIcon* icon = Buyselect.get();
+  if (!icon) return;
+  if (ValueOf(StarsINT) < icon->worldData.StarsNeeded) {
+    if (InfoPanelscript) InfoPanelscript->InitPanel(icon->worldData);
+  } else {
+    if (icon->HandClick) icon->HandClick->SetActive(false);
+    if (BuyPanelscript) BuyPanelscript->InitPanel(icon->worldData);
+  }
+}
+
+void LevelLoader::BuySelected() {
+  LevelIcon* icon = Buyselect.get();
+  if (!icon) return;
+  if (ValueOf(StarsINT) < icon->worldData.StarsNeeded) {
+    Buyselect = nullptr;
+    CloseBuyPannel();
+    return;
+  }
+  icon->BuyUnlockEffect();
+  SelectedIcon = icon;
+  icon->RefreshVisual();
+  icon->SelectedEffect();
+  CloseBuyPannel();
+}
+
+void LevelLoader::CloseBuyPannel() {
+  HapticMedium();
+  if (BuyPanelscript) BuyPanelscript->DisableAllItems();
+}
+
+void LevelLoader::CloseInfoPanel() {
+  HapticMedium();
+  if (InfoPanelscript) InfoPanelscript->DisableAllItems();
+}
