@@ -1,7 +1,9 @@
 // Field exposure: a component type declares, beside its code, which of its fields a tester may
 // read (the automation's "find" answers with them).
 //
-// In the component's .cpp (the one that defines its functions, so that the linker keeps it):
+// In the component's .cpp, which must define at least one of the class's virtual functions (its
+// destructor will do): the linker then keeps the file, and so the declaration, in every program
+// that uses the class. A .cpp holding only the declaration may be left out of the program.
 //
 //   PC_INSPECT(LevelManager, Icons, isGameWin, isGameFail, CanSelectIcons)
 //   PC_INSPECT_COMPUTED(LevelManager, "shown", [](const LevelManager& m) {
@@ -15,7 +17,7 @@
 //   enumerations as their number;
 //   a scene object, component or transform (pointer or engine::Ref) as {"id": …, "name": …}, or
 //   null when unset or destroyed;
-//   std::vector of any of these as an array.
+//   std::vector of any of these as an array; a ready nlohmann::json as it is.
 // Game code adds overloads for its own types in the global namespace, before the macro, e.g.
 //   nlohmann::json ToInspectJson(const NpcInfo* npc);      // a character as its Name
 //   nlohmann::json ToInspectJson(const SharedInt* value);  // a shared value as its value
@@ -77,6 +79,10 @@ class Inspect {
 template <class T, std::enable_if_t<std::is_same_v<T, bool>, int> = 0>
 nlohmann::json ToInspectJson(T v) {
   return v;
+}
+/// A computed entry may build its JSON itself.
+inline nlohmann::json ToInspectJson(const nlohmann::json& j) {
+  return j;
 }
 inline nlohmann::json ToInspectJson(const std::string& v) {
   return v;

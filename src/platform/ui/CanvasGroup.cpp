@@ -5,6 +5,8 @@
 
 namespace engine {
 
+CanvasGroup::~CanvasGroup() = default;
+
 PC_INSPECT(CanvasGroup, alpha, interactable, blocksRaycasts)
 
 namespace {

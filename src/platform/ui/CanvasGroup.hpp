@@ -12,6 +12,8 @@ class SceneObject;
 /// the pointer. Disabled groups have no effect.
 class CanvasGroup : public Component {
  public:
+  /// Defined with the type's field list, so that every program using a CanvasGroup keeps it.
+  ~CanvasGroup() override;
   /// Opacity, 0..1 (values outside are used limited to 0..1).
   float alpha = 1.0f;
   /// False: buttons under the group ignore taps.

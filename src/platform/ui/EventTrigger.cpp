@@ -6,6 +6,8 @@
 
 namespace engine {
 
+EventTrigger::~EventTrigger() = default;
+
 PC_INSPECT(EventTrigger)
 
 void EventTrigger::Add(EventTriggerType type, Callback fn) {

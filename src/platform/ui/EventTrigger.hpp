@@ -43,6 +43,8 @@ class EventTrigger : public Component,
                      public IEndDragHandler,
                      public IDropHandler {
  public:
+  /// Defined with the type's field list, so that every program using a EventTrigger keeps it.
+  ~EventTrigger() override;
   using Callback = std::function<void(PointerEventData&)>;
 
   /// Adds `fn` for events of kind `type`; an empty function is ignored.

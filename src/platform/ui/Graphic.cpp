@@ -6,6 +6,8 @@
 
 namespace engine {
 
+Graphic::~Graphic() = default;
+
 PC_INSPECT(Graphic, color, raycastTarget)
 
 UiRect* Graphic::rect() const {

@@ -12,6 +12,8 @@ class UiRect;
 /// size, and a `Canvas` above it (or on it) to be drawn or hit at all.
 class Graphic : public Component {
  public:
+  /// Defined with the type's field list, so that every program using a Graphic keeps it.
+  ~Graphic() override;
   /// Tint and opacity; the drawn alpha is `color.a` times the groups' alpha above (see
   /// `CanvasGroup::EffectiveAlpha`). A colour alpha of 0 still catches the pointer, so a
   /// transparent image can serve as a touch area.

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+Image::~Image() = default;
+
 PC_INSPECT(Image, picture, type, fillMethod, fillOrigin, preserveAspect)
 PC_INSPECT_COMPUTED(Image, "fillAmount", [](const Image& i) { return i.fillAmount(); })
 

@@ -23,6 +23,8 @@ enum class ImageType {
 /// object's rectangle, tinted by `color`. An empty name draws a plain rectangle of `color`.
 class Image : public Graphic {
  public:
+  /// Defined with the type's field list, so that every program using a Image keeps it.
+  ~Image() override;
   /// Name of the picture; empty: a plain rectangle.
   std::string picture;
   ImageType type = ImageType::kSimple;

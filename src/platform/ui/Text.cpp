@@ -4,6 +4,8 @@
 
 namespace engine {
 
+Text::~Text() = default;
+
 PC_INSPECT(Text, text, fontSize, alignment)
 
 }  // namespace engine

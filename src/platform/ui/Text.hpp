@@ -26,6 +26,8 @@ enum class TextAlignment {
 class Text : public Graphic {
  public:
   Text() { raycastTarget = false; }
+  /// Defined with the type's field list, so that every program using a Text keeps it.
+  ~Text() override;
 
   /// The shown text (UTF-8). "\n" breaks a line.
   std::string text;

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+UiRect::~UiRect() = default;
+
 PC_INSPECT(UiRect, size, pivot)
 
 Vec2 UiRect::ScaledSize() const {

@@ -13,6 +13,8 @@ namespace engine {
 /// rectangles.
 class UiRect : public Component {
  public:
+  /// Defined with the type's field list, so that every program using a UiRect keeps it.
+  ~UiRect() override;
   /// Width and height in logical pixels, before scaling.
   Vec2 size{100, 100};
   /// Where the position sits inside the rectangle: (0, 0) bottom-left, (0.5, 0.5) centre,
