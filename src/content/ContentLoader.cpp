@@ -31,7 +31,9 @@ std::string Index(const std::string& where, size_t i) {
 // Fields of a named thing read "seat \"s1\", HoldPos"; nested fields read "LevelData.MinFov".
 std::string Dot(const std::string& where, const std::string& key) {
   if (where.empty()) return key;
-  return where + (where.find(' ') != std::string::npos ? ", " : ".") + key;
+  const size_t last = where.rfind(", ");
+  const bool named = where.find(' ', last == std::string::npos ? 0 : last + 2) != std::string::npos;
+  return where + (named ? ", " : ".") + key;
 }
 
 // Reads one content file's fields and records every problem as "file: where: what".
@@ -457,6 +459,8 @@ class Loader {
   void LoadCharacters() {
     FileReader r(problems_, kCharacters);
     std::optional<json> doc = Open(r);
+    // Without a cast, every level would report every character; the one problem says it all.
+    charactersBroken_ = !doc || !doc->contains("characters") || !(*doc)["characters"].is_array();
     if (!doc) return;
     const json* list = r.Field(*doc, "characters", "", true);
     if (!list || !r.Array(*list, "characters")) return;
@@ -474,9 +478,8 @@ class Loader {
       }
       r.String(v, "Name", at, npc->Name, true, true);
       Picture(r, v, "NpcImage", at, npc->NpcImage);
-      if (const json* a = r.Field(v, "appearance", at, true);
-          a && r.Object(*a, at + ".appearance")) {
-        const std::string aat = at + ".appearance";
+      const std::string aat = Dot(at, "appearance");
+      if (const json* a = r.Field(v, "appearance", at, true); a && r.Object(*a, aat)) {
         NpcInfo::Appearance& ap = npc->appearance;
         struct Part {
           const char* key;
@@ -723,7 +726,8 @@ class Loader {
       return nullptr;
     }
     const NpcInfo* npc = c_.FindCharacter(v.get<std::string>());
-    if (!npc) r.Problem(at, Quote(v.get<std::string>()) + " is no character of characters.json");
+    if (!npc && !charactersBroken_)
+      r.Problem(at, Quote(v.get<std::string>()) + " is no character of characters.json");
     return npc;
   }
 
@@ -834,7 +838,7 @@ class Loader {
       r.Problem("HintOrders", "has " + std::to_string(L.HintOrders.size()) + " hint sets for " +
                                   std::to_string(L.LevelOrder.size()) +
                                   " sets; set-by-set play needs one per set");
-    if (L.OneCardStart) {
+    if (L.OneCardStart && !charactersBroken_) {
       const bool ok = !L.LevelOrder.empty() && !L.LevelOrder[0].empty() && !L.HintOrders.empty() &&
                       !L.HintOrders[0].empty() && !L.HintOrders[0][0].RefId.empty() &&
                       L.LevelOrder[0][0].character;
@@ -862,6 +866,7 @@ class Loader {
   GameContent& c_;
   std::vector<std::string>& problems_;
   bool valuesBroken_ = false;
+  bool charactersBroken_ = false;
 };
 
 }  // namespace
