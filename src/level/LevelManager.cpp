@@ -451,9 +451,3 @@ void LevelManager::FallCam(engine::Transform* t, bool look) {
     if (drag) drag->gameObject()->SetActive(true);
   }
 }
-
-// ---- power-ups (the power-up code fills these in) ----
-
-void LevelManager::UseLensPower() {}
-
-void LevelManager::CompassPowerUp() {}

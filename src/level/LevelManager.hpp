@@ -166,9 +166,11 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   void UnlockNewWorld(int id);
   /// One-card start: only the first character's card and hint, only its seat open.
   void LoadOnePerson();
-  /// The lens power-up (Part of the power-up code; a stub until it lands).
+  /// The lens: glides the camera to the right seat of the first card in the tray, and 0.1 s later
+  /// makes card and seat pulse. Does nothing with an empty tray.
   void UseLensPower();
-  /// The compass power-up (Part of the power-up code; a stub until it lands).
+  /// The compass: opens `CompassController` for `CompassTimer` seconds. Does nothing with an
+  /// empty tray (the compass stays free for a later use).
   void CompassPowerUp();
   /// Focuses the fall camera on `t` (look true) or returns to the player's camera.
   void FallCam(engine::Transform* t, bool look);

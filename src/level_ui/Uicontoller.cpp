@@ -45,9 +45,6 @@ namespace {
 int ValueOf(const SharedInt* v) {
   return v ? v->Value() : 0;
 }
-bool ValueOf(const SharedBool* v) {
-  return v && v->Value();
-}
 void Show(const engine::Ref<engine::SceneObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }
@@ -187,40 +184,6 @@ engine::Task Uicontoller::FailPanelAfterPause() {
   if (PanelAnimation* panel = PanelOn(FailPanel)) panel->MoveHeartsFirst(HeartCount);
 }
 
-void Uicontoller::NextButton() {
-  if (pressed) return;
-  pressed = true;
-  if (Haptic()) Haptic()->HapticLight();
-  LevelManager* lm = LevelManager::Instance();
-  int seen = engine::Prefs::Of(engine()).GetInt("StarsUnlock", 0);
-  int starsNeeded = 1000;
-  if (lm->allLevelsList) {
-    const auto& packs = lm->allLevelsList->AllPacks;
-    int next = ValueOf(lm->CurrentWorldINT) + 1;
-    if (next >= 0 && next < static_cast<int>(packs.size()))
-      starsNeeded = packs[static_cast<size_t>(next)].StarsNeeded;
-  }
-  if (ValueOf(lm->StarsINT) < starsNeeded || seen != 0) {
-    if (lm->isShowUnlockPack) lm->isShowUnlockPack->SetValue(false);
-  } else {
-    if (lm->isShowUnlockPack) lm->isShowUnlockPack->SetValue(true);
-    if (lm->isShowedBuyTut) lm->isShowedBuyTut->SetValue(false);
-  }
-  engine::Ref<Uicontoller> self(this);
-  CashExplode(lm->CurrentLevelCoinReward, [self, seen] {
-    if (!self) return;
-    LevelManager* lm = LevelManager::Instance();
-    auto& log = engine::Log::Of(self->engine());
-    if (!ValueOf(lm->isShowUnlockPack) || ValueOf(lm->IsTutorialCompltedBOOL) || seen != 0) {
-      log.Error("Load Next Level");
-      lm->NextLevel();
-    } else {
-      log.Error("Show Unlocking Scene");
-      lm->EnableHomeUnlockPage(seen);
-    }
-  });
-}
-
 void Uicontoller::DirectSkipToNextLevel() {
   LevelManager::Instance()->NextLevel();
 }
@@ -242,21 +205,4 @@ void Uicontoller::RetryButton() {
   LevelManager::Instance()->ReloadScene();
 }
 
-// ---- the result panels' operations (completed by the panels code) ----
-
-void Uicontoller::PlayOnButton() {}
-
-void Uicontoller::LensPowerUp() {
-  RefreshLensPowerUp();
-}
-
-void Uicontoller::CompassPowerUp() {
-  RefreshLensPowerUp();
-}
-
-void Uicontoller::CashExplode(int, std::function<void()> callback) {
-  // The coin burst is not in yet: move on as if the fifth coin had arrived.
-  if (callback) callback();
-}
-
-void Uicontoller::spawnCoinsOnTables(engine::Vec3) {}
+// NextButton, PlayOnButton, the power-up buttons and the coin bursts: UicontollerPanels.cpp.

@@ -107,16 +107,21 @@ class Uicontoller : public engine::Component {
   void LoadHomePage();
   /// Light haptic, then the same level again.
   void RetryButton();
-  /// Buys three new hearts after a failure (the fail panel's code).
+  /// Buys three new hearts after a failure for the level's `PlayOnValue` coins (once per
+  /// failure; without enough coins a heavy haptic and nothing else).
   void PlayOnButton();
-  /// The lens button.
+  /// The lens button: a remaining lens first, else the lens price in coins. Refused while a lens
+  /// use runs or the tray is empty.
   void LensPowerUp();
-  /// The compass button.
+  /// The compass button: as the lens, with the compass count and price.
   void CompassPowerUp();
-  /// Pays `MoneyAmount` coins one by one and runs `callback` at the fifth (the coin burst's code;
-  /// until it lands the callback runs at once).
-  void CashExplode(int MoneyAmount, std::function<void()> callback);
-  /// Coins on the tables (the coin burst's code). `Pos`: world units.
+  /// The reward burst, a delayed step to start on this component: `MoneyAmount` coins spring
+  /// from the win panel's first button 0.1 s apart and fly into the coin counter, each paying one
+  /// coin (and writing "Coins") when it arrives. `callback` runs once, when the fifth coin
+  /// arrives, or the last one of a smaller burst (at once for none).
+  engine::Task CashExplode(int MoneyAmount, std::function<void()> callback);
+  /// Two coins spring from the screen point of `Pos` (world units) and fly into the counter,
+  /// each adding one coin on arrival.
   void spawnCoinsOnTables(engine::Vec3 Pos);
 
   /// Whether the next button has been used in this scene.
