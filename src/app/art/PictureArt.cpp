@@ -212,16 +212,19 @@ void Accessory(Raster& r, const Appearance& a) {
     r.Line({138, 118}, {148, 118}, 3, Color{1, 1, 1, 0.5f});
   } else if (x == "bowtie") {
     Vec2 k{128, 214};
-    r.Polygon({k, {k.x - 28, k.y - 16}, {k.x - 28, k.y + 16}}, Palette::kRed);
-    r.Polygon({k, {k.x + 28, k.y - 16}, {k.x + 28, k.y + 16}}, Palette::kRed);
-    r.Circle(k, 7, Shade(Palette::kRed, 0.75f));
+    r.Polygon({k, {k.x - 34, k.y - 20}, {k.x - 34, k.y + 20}}, Palette::kRed);
+    r.Polygon({k, {k.x + 34, k.y - 20}, {k.x + 34, k.y + 20}}, Palette::kRed);
+    r.Circle(k, 9, Shade(Palette::kRed, 0.75f));
   } else if (x == "scarf") {
     Color c = Shade(HatColor(a), 1.0f);
     r.RoundRect({84, 192}, {172, 220}, 14, c);
     r.RoundRect({140, 204}, {162, 250}, 8, Shade(c, 0.85f));
   } else if (x == "earrings") {
-    r.Circle({70, 146}, 6, Palette::kGold);
-    r.Circle({186, 146}, 6, Palette::kGold);
+    // Drops big enough to read on a card.
+    for (float x : {68.f, 188.f}) {
+      r.Circle({x, 146}, 5, Palette::kGoldDark);
+      r.Circle({x, 160}, 9, Palette::kGold);
+    }
   } else if (x == "necklace") {
     for (int i = 0; i <= 8; ++i) {
       float t = engine::kPi * (0.15f + 0.7f * i / 8);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Letterbox.hpp"
+
 namespace engine {
 
 namespace {
@@ -134,18 +136,11 @@ bool SdlWindow::TakeResized() {
 }
 
 ScreenRect SdlWindow::viewport() const {
-  float s = std::min(drawW_ / 1080.0f, drawH_ / 1920.0f);
-  float w = std::round(1080 * s), h = std::round(1920 * s);
-  return {std::floor((drawW_ - w) / 2), std::floor((drawH_ - h) / 2), w, h};
+  return Letterbox(winW_, winH_, drawW_, drawH_).viewport();
 }
 
 Vec2 SdlWindow::WindowToLogical(float wx, float wy) const {
-  // Window pixels to drawable pixels (high-DPI), flipped to y up, then into the letterboxed
-  // logical screen.
-  float dx = wx * drawW_ / winW_;
-  float dy = drawH_ - wy * drawH_ / winH_;
-  ScreenRect vp = viewport();
-  return {(dx - vp.x) / vp.width * 1080.0f, (dy - vp.y) / vp.height * 1920.0f};
+  return Letterbox(winW_, winH_, drawW_, drawH_).WindowToLogical({wx, wy});
 }
 
 void SdlWindow::Finger(const SDL_Event& e, Input& input) {
@@ -153,7 +148,7 @@ void SdlWindow::Finger(const SDL_Event& e, Input& input) {
   long long id = static_cast<long long>(f.fingerId);
   // Finger coordinates are 0..1 of the window and not clamped: a finger in a letterbox bar lands
   // outside the logical screen, as it should.
-  Vec2 p = WindowToLogical(f.x * winW_, f.y * winH_);
+  Vec2 p = Letterbox(winW_, winH_, drawW_, drawH_).NormalizedToLogical({f.x, f.y});
   if (e.type == SDL_FINGERUP) {
     fingers_.erase(id);
     fingerOrder_.erase(std::remove(fingerOrder_.begin(), fingerOrder_.end(), id),

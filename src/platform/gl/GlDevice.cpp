@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/Letterbox.hpp"
 #include "platform/PrimitiveMesh.hpp"
 
 namespace engine {
@@ -337,9 +338,7 @@ bool GlDevice::Init(std::string& error) {
 void GlDevice::SetDrawableSize(int width, int height) {
   drawW_ = std::max(1, width);
   drawH_ = std::max(1, height);
-  float s = std::min(drawW_ / 1080.0f, drawH_ / 1920.0f);
-  float w = std::round(1080 * s), h = std::round(1920 * s);
-  viewport_ = {std::floor((drawW_ - w) / 2), std::floor((drawH_ - h) / 2), w, h};
+  viewport_ = Letterbox(drawW_, drawH_, drawW_, drawH_).viewport();
 }
 
 float GlDevice::MeasureText(const std::string& text, float fontSize, bool bold) {
