@@ -7,10 +7,21 @@
 namespace engine {
 
 Input& Input::Of(Engine& e) {
-  if (Input* in = e.TryGet<Input>()) return *in;
-  Input& in = e.Provide(std::make_unique<Input>());
-  e.AddHook(FramePhase::kInput, [&in] { in.Latch(); });
-  return in;
+  Input* in = e.TryGet<Input>();
+  if (!in) in = &e.Provide(std::make_unique<Input>());
+  // Also when someone made the instance through `Engine::Get`: without the hook nothing latches.
+  // The hook looks the instance up each frame, so a replaced instance is never touched again, and
+  // a frame latches once however many hooks there are.
+  if (!in->hooked_) {
+    in->hooked_ = true;
+    e.AddHook(FramePhase::kInput, [&e] {
+      Input* now = e.TryGet<Input>();
+      if (!now || now->latchedFrame_ == e.time().frameCount) return;
+      now->latchedFrame_ = e.time().frameCount;
+      now->Latch();
+    });
+  }
+  return *in;
 }
 
 Touch Input::GetTouch(int index) const {

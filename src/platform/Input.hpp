@@ -1,6 +1,7 @@
 // Player input for one frame: touches, mouse buttons and pointer, the scroll axis and keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -133,6 +134,8 @@ class Input {
   static void LatchButton(Button& b);
   void LatchTouches();
 
+  bool hooked_ = false;  // the engine latches this instance each frame
+  int64_t latchedFrame_ = -1;
   bool touchSupported_ = false;
   std::vector<RawFinger> rawFingers_;  // in the order they were put down
   std::vector<Touch> touches_;

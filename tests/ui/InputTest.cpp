@@ -212,3 +212,24 @@ TEST(Input, ReleaseAllLetsGoOfEverything) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Input, AnInstanceMadeThroughTheEngineIsStillLatchedOncePerFrame) {
+  Engine e;
+  Input& made = e.Get<Input>();
+  Input& in = Input::Of(e);
+  ASSERT_EQ(&made, &in);
+  Input::Of(e);
+  in.SetMouseButton(0, true);
+  e.Frame(kStep);
+  EXPECT_TRUE(in.GetMouseButtonDown(0)) << "a second latch in the same frame would eat the edge";
+  // A replacement takes over; the old instance is gone and never touched.
+  Input& fresh = e.Provide(std::make_unique<Input>());
+  Input::Of(e);
+  fresh.SetKey("Escape", true);
+  e.Frame(kStep);
+  EXPECT_TRUE(fresh.GetKeyDown("Escape"));
+}
+
+}  // namespace

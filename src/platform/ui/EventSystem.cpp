@@ -80,7 +80,10 @@ EventSystem& EventSystem::Of(Engine& e) {
   if (EventSystem* s = e.TryGet<EventSystem>()) return *s;
   Input::Of(e);  // the pointer comes from there
   EventSystem& s = e.Provide(std::make_unique<EventSystem>(e));
-  e.AddHook(FramePhase::kUiEvents, [&s] { s.Process(); });
+  // Looked up each frame, so that an instance provided later replaces this one safely.
+  e.AddHook(FramePhase::kUiEvents, [&e] {
+    if (EventSystem* now = e.TryGet<EventSystem>()) now->Process();
+  });
   return s;
 }
 
