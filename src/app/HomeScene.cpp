@@ -1,0 +1,132 @@
+#include "app/HomeScene.hpp"
+
+#include <string>
+
+#include "app/HomeWidgets.hpp"
+#include "app/PackListLayout.hpp"
+#include "app/TransitionTemplate.hpp"
+#include "camera/SwipeControls.hpp"
+#include "content/GameContent.hpp"
+#include "content/SaveManager.hpp"
+#include "content/SaveOnChange.hpp"
+#include "feedback/HapticController.hpp"
+#include "feedback/ParticleSpin.hpp"
+#include "home/BuyPanel.hpp"
+#include "home/InfoPanel.hpp"
+#include "home/LevelLoader.hpp"
+#include "home/SettingsPanel.hpp"
+#include "level/LevelManager.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/ui/Ui.hpp"
+#include "scenes/SceneContoller.hpp"
+
+using engine::SceneObject;
+
+namespace {
+
+const engine::Color kInk(0.18f, 0.14f, 0.12f, 1);
+
+// Every scene change of play goes behind the curtain; without a transition object (a level scene
+// opened on its own, in a test) the engine loads the scene directly.
+void LoadThroughTransition(int buildIndex) {
+  if (SceneContoller::Instance) {
+    SceneContoller::Instance->LoadScene(buildIndex);
+  } else if (engine::Engine::HasCurrent()) {
+    engine::Engine::Current().LoadScene(buildIndex);
+  }
+}
+
+}  // namespace
+
+void HomeScene::Register(engine::Engine& e, GameContent& content) {
+  LevelManager::LoadSceneHook = LoadThroughTransition;
+  SwipeControls::ReloadHook = LoadThroughTransition;
+  e.RegisterScene(kBuildIndex, kName, [&content](engine::Engine& eng) { Build(eng, content); });
+}
+
+void HomeScene::Build(engine::Engine& e, GameContent& content) {
+  const ProgressValues& pv = content.progress;
+
+  // These must exist before the pack list wakes: it reveals the screen (or reroutes a new player)
+  // through the transition, and reads restored progress.
+  TransitionTemplate::Build(e);
+  SceneObject* save = e.CreateObject("SaveManager");
+  content.AuthorSaveManager(*save->AddComponent<SaveManager>());
+  save->AddComponent<SaveOnChange>();
+  e.CreateObject("HapticController")->AddComponent<HapticController>();
+
+  SceneObject* cameraObj = e.CreateObject("Main Camera");
+  auto* camera = cameraObj->AddComponent<engine::Camera>();
+  camera->backgroundColor = engine::Color(0.98f, 0.9f, 0.78f, 1);
+
+  SceneObject* canvas = e.CreateObject("HomeCanvas");
+  canvas->AddComponent<engine::Canvas>();
+  HomeWidgets::Picture(HomeWidgets::Ui(e, "Background", canvas, {540, 960, 0}, {1080, 1920}),
+                       "panel");
+  SceneObject* glow = HomeWidgets::Ui(e, "TitleGlow", canvas, {540, 1640, 0}, {620, 620});
+  HomeWidgets::Picture(glow, "glow")->color = engine::Color(1, 0.85f, 0.45f, 0.5f);
+  glow->AddComponent<ParticleSpin>()->speed = {0, 0, 12};
+  HomeWidgets::Label(e, "Title", canvas, {540, 1640, 0}, {900, 140}, 104, "Placecards")->color =
+      kInk;
+
+  // Coins and stars owned.
+  SceneObject* coins = HomeWidgets::Ui(e, "Coins", canvas, {190, 1830, 0}, {260, 80});
+  HomeWidgets::Picture(coins, "panel_dark");
+  HomeWidgets::Picture(HomeWidgets::Ui(e, "CoinIcon", coins, {-90, 0, 0}, {62, 62}), "icon:coin");
+  engine::Text* coinsText = HomeWidgets::Label(e, "CoinsText", coins, {30, 0, 0}, {170, 70}, 44);
+  SceneObject* stars = HomeWidgets::Ui(e, "Stars", canvas, {530, 1830, 0}, {260, 80});
+  HomeWidgets::Picture(stars, "panel_dark");
+  HomeWidgets::Picture(HomeWidgets::Ui(e, "StarIcon", stars, {-90, 0, 0}, {62, 62}), "icon:star");
+  engine::Text* starsText = HomeWidgets::Label(e, "StarsText", stars, {30, 0, 0}, {170, 70}, 44);
+
+  // The pack list.
+  SceneObject* view = HomeWidgets::Ui(e, "PackList", canvas, {540, 930, 0}, {1000, 1100});
+  HomeWidgets::Picture(view, "", true)->color = engine::Color::Clear();
+  SceneObject* content_ =
+      HomeWidgets::Ui(e, "Content", view, {0, 550, 0}, {HomeWidgets::kCardWidth, 1100});
+  content_->GetComponent<engine::UiRect>()->pivot = {0.5f, 1.0f};
+  content_->AddComponent<PackListLayout>()->cardHeight = HomeWidgets::kCardHeight;
+  auto* scroll = view->AddComponent<engine::ScrollRect>();
+  scroll->content = content_->GetComponent<engine::UiRect>();
+
+  engine::Text* levelText =
+      HomeWidgets::Label(e, "CurrentLevelText", canvas, {540, 330, 0}, {600, 80}, 52);
+  levelText->color = kInk;
+
+  SceneObject* loaderObj = e.CreateObject("LevelLoader");
+  auto* loader = loaderObj->AddComponent<LevelLoader>();
+  engine::Ref<LevelLoader> loaderRef(loader);
+
+  engine::Button* play = HomeWidgets::ButtonObject(
+      e, "loadscene", canvas, {540, 190, 0}, {460, 150}, "button_green",
+      [loaderRef] {
+        if (loaderRef) loaderRef->loadscene();
+      },
+      "Play");
+  SceneObject* playHand = HomeWidgets::Hand(e, "PlayButtonHand", play->gameObject(), {190, -70, 0});
+
+  SettingsPanel* settings = HomeWidgets::Settings(e, canvas, pv.buyTutorial, false);
+  HomeWidgets::SettingsButton(e, canvas, {990, 1830, 0}, settings);
+  // The panels come last so that they draw over the list.
+  BuyPanel* buy = HomeWidgets::Buy(e, canvas, loaderRef);
+  InfoPanel* info = HomeWidgets::Info(e, canvas, loaderRef);
+  settings->gameObject()->transform()->SetAsLastSibling();
+
+  loader->allLevelsList = &content.catalogue;
+  loader->ContentHolder = content_->transform();
+  loader->LevelIconPrefab = HomeWidgets::PackCard();
+  loader->CoinsText = coinsText;
+  loader->StarsText = starsText;
+  loader->CurrentLevelText = levelText;
+  loader->CoinsINT = pv.coins;
+  loader->StarsINT = pv.stars;
+  loader->CurrentWorldINT = pv.currentPack;
+  loader->CurrentLevelINT = pv.currentLevel;
+  loader->AutoUnlockID = pv.autoUnlock;
+  loader->BuyPanelscript = buy;
+  loader->InfoPanelscript = info;
+  loader->isBuyTutShow = pv.buyTutorial;
+  loader->isShowUnlockingPack = pv.unlockShown;
+  loader->PlayButtonHand = playHand;
+}

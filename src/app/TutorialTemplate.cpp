@@ -1,0 +1,67 @@
+#include "app/TutorialTemplate.hpp"
+
+#include <string>
+
+#include "app/HomeWidgets.hpp"
+#include "content/ProgressValues.hpp"
+#include "content/SharedEvent.hpp"
+#include "platform/Engine.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "tutorial/TutorialManager.hpp"
+
+using engine::SceneObject;
+
+namespace {
+
+// A banner across the top of the level view with one line of guidance.
+SceneObject* Overlay(engine::Engine& e, const std::string& name, SceneObject* canvas,
+                     const char* text) {
+  SceneObject* o = HomeWidgets::Ui(e, name, canvas, {540, 1560, 0}, {940, 150});
+  HomeWidgets::Picture(o, "ribbon");
+  HomeWidgets::Label(e, "Text", o, {0, 8, 0}, {820, 120}, 46, text);
+  o->SetActive(false);
+  return o;
+}
+
+}  // namespace
+
+TutorialManager* TutorialTemplate::Build(engine::Engine& e, SceneObject* canvas,
+                                         const ProgressValues& pv) {
+  SceneObject* obj = e.CreateObject("TutorialManager");
+  auto* tut = obj->AddComponent<TutorialManager>();
+  tut->Set1 = Overlay(e, "Set1", canvas, kSet1Text);
+  tut->Set2 = Overlay(e, "Set2", canvas, kSet2Text);
+  tut->Set3 = Overlay(e, "Set3", canvas, kSet3Text);
+  tut->Set4 = Overlay(e, "Set4", canvas, kSet4Text);
+  SceneObject* hand = HomeWidgets::Ui(e, "HandAuto", canvas, {540, 960, 0}, {120, 120});
+  HomeWidgets::Picture(HomeWidgets::Ui(e, "HandArt", hand, {30, -45, 0}, {120, 120}), "icon:hand");
+  hand->SetActive(false);
+  tut->HandAuto = hand;
+  tut->FixedTime = kFixedTime;
+  tut->BSetpBOOL_1 = pv.tutorialSteps[0];
+  tut->BSetpBOOL_2 = pv.tutorialSteps[1];
+  tut->BSetpBOOL_3 = pv.tutorialSteps[2];
+  tut->BSetpBOOL_4 = pv.tutorialSteps[3];
+
+  engine::Ref<TutorialManager> ref(tut);
+  if (pv.PlacementEvent)
+    pv.PlacementEvent->AddListener(
+        [ref] {
+          if (ref) ref->StepComplete();
+        },
+        tut);
+  if (pv.MoveEvent)
+    pv.MoveEvent->AddListener(
+        [ref] {
+          if (ref) ref->Set2Comlete();
+        },
+        tut);
+  if (pv.ZoomEvent)
+    pv.ZoomEvent->AddListener(
+        [ref] {
+          if (ref) ref->Set3Complete();
+        },
+        tut);
+  return tut;
+}
