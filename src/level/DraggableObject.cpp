@@ -173,6 +173,9 @@ void DraggableObject::PlaceObject() {
     seat->SetItem(this);
     lm->AllCharacters.emplace_back(figure);
     if (seat->HoldPos) figure->transform()->SetParent(seat->HoldPos.get(), true);
+    // Let go with the finger low on the screen, the figure was hidden behind the card face; it
+    // stays on the seat for good, so it must show.
+    if (figure->Visual) figure->Visual->SetActive(true);
     can_Be_Selected = false;
     figure->PlaceObject();
     lm->PresonCompleted(this);
@@ -203,6 +206,9 @@ void DraggableObject::WrongMove() {
   CurrentSlot.Reset(nullptr);
   worldicon* figure = worldIcon ? worldIcon->GetComponent<worldicon>() : nullptr;
   if (!figure) return;
+  // The player watches the figure fall, whatever height the finger let go at.
+  if (figure->Visual) figure->Visual->SetActive(true);
+  if (M_Visual) M_Visual->SetActive(false);
   engine::Ref<DraggableObject> self(this);
   engine::Ref<engine::SceneObject> fallen = worldIcon;
   figure->FallDownEffect(

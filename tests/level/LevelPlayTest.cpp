@@ -1,0 +1,312 @@
+// Playing a level through the input layer: right, wrong and no seats, sets, wins and failures.
+#include "level/LevelPlayFixture.hpp"
+
+#include "content/SharedEvent.hpp"
+#include "content/SharedInt.hpp"
+
+using engine::HapticKind;
+
+TEST_F(LevelPlayFixture, SmokeTheSceneShowsTheFirstSet) {
+  Boot({});
+  EXPECT_EQ(lm().Datano, 1);
+  ASSERT_EQ(lm().Icons.size(), 2u);
+  EXPECT_EQ(ui().HeartCount, 3);
+  EXPECT_EQ(ui().LevelNoText->text, "Level 1");
+  engine::Vec2 card = ScreenOf(Card("mia"));
+  engine::Vec2 seat = ScreenOf(Seat("s1"));
+  EXPECT_LT(card.y, 300);
+  EXPECT_GT(seat.y, 900) << seat.x << "," << seat.y;
+  EXPECT_GT(seat.x, 0);
+  EXPECT_LT(seat.x, 1080);
+}
+
+TEST_F(LevelPlayFixture, ARightSeatSettlesTheFigureAndTicksItsHintOff) {
+  Boot({});
+  int placements = 0;
+  content->progress.PlacementEvent->AddListener([&] { ++placements; });
+  DraggableObject* mia = Card("mia");
+  Slots* s1 = Seat("s1");
+  Place("mia", "s1");
+
+  EXPECT_EQ(s1->itemplaced.get(), mia);
+  EXPECT_TRUE(mia->isCompleted);
+  EXPECT_FALSE(mia->can_Be_Selected);
+  EXPECT_FALSE(mia->gameObject()->activeSelf());
+  EXPECT_EQ(placements, 1);
+  EXPECT_EQ(Logged("Set Complete"), 1);
+  ASSERT_EQ(lm().AllCharacters.size(), 1u);
+  worldicon* figure = lm().AllCharacters[0].get();
+  EXPECT_EQ(figure->transform()->parent(), s1->HoldPos.get());
+  EXPECT_TRUE(figure->Visual->activeInHierarchy());
+  EXPECT_FALSE(s1->colEnabled());
+  EXPECT_EQ(s1->NameText->text, "Mia");
+  EXPECT_EQ(ui().HeartCount, 3);
+  ASSERT_EQ(lm().Icons.size(), 1u);
+
+  HintTextContainer* line = Line("Mia sits on the left");
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->isListed());
+  EXPECT_EQ(line->bulltin->picture, line->Completed);
+  Wait(1.4f);
+  EXPECT_FLOAT_EQ(line->CanvasGroup->alpha, 0.0f);
+  EXPECT_EQ(line->transform()->parent(), nullptr);
+  EXPECT_TRUE(Line("Leo sits in the middle")->isListed());
+}
+
+TEST_F(LevelPlayFixture, AWrongSeatCostsAHeartWhenTheFallEnds) {
+  Boot({});
+  DraggableObject* mia = Card("mia");
+  Slots* s2 = Seat("s2");
+  Place("mia", "s2");  // mia belongs on s1
+
+  EXPECT_EQ(ui().HeartCount, 3);
+  EXPECT_EQ(mia->CurrentSlot.get(), nullptr);
+  EXPECT_EQ(s2->oulineObjects[0]->OutlineColor, engine::Color::Red());
+  EXPECT_EQ(s2->itemplaced.get(), nullptr);
+  Wait(0.80f);
+  EXPECT_EQ(ui().HeartCount, 3) << "the heart goes when the fall ends";
+  Wait(0.10f);
+  EXPECT_EQ(ui().HeartCount, 2);
+  EXPECT_EQ(ui().lifes[2]->picture, ui().DisabledHeart);
+  EXPECT_EQ(ui().lifes[1]->picture, ui().ActiveHeart);
+  EXPECT_NE(s2->oulineObjects[0]->OutlineColor, engine::Color::Red());
+
+  // The face is back in the tray at 2.01 s, and the card can be played again.
+  EXPECT_TRUE(mia->worldIcon);
+  Wait(1.2f);
+  EXPECT_FALSE(mia->worldIcon);
+  EXPECT_EQ(mia->M_Visual->transform()->parent(), mia->OgParent.get());
+  EXPECT_TRUE(mia->M_Visual->activeSelf());
+  EXPECT_FALSE(mia->isCompleted);
+  EXPECT_EQ(lm().Icons.size(), 2u);
+  Place("mia", "s1");
+  EXPECT_TRUE(mia->isCompleted);
+  EXPECT_EQ(ui().HeartCount, 2);
+}
+
+// Released over no seat: high on the screen the figure walks back to where it first stood,
+// low on the screen it goes at once; neither costs a heart.
+struct NoSeatCase {
+  const char* name;
+  engine::Vec2 release;
+  bool figureGoesAtOnce;
+};
+
+class NoSeatRelease : public LevelPlayFixture, public ::testing::WithParamInterface<NoSeatCase> {};
+
+TEST_P(NoSeatRelease, ReturnsTheCardToTheTray) {
+  const NoSeatCase& c = GetParam();
+  Boot({});
+  DraggableObject* mia = Card("mia");
+  Drag(mia, c.release);
+  EXPECT_FALSE(mia->isselected);
+  EXPECT_EQ(mia->CurrentSlot.get(), nullptr);
+  Frame();
+  EXPECT_EQ(static_cast<bool>(mia->worldIcon), !c.figureGoesAtOnce);
+  Wait(0.6f);
+  EXPECT_FALSE(mia->worldIcon);
+  EXPECT_EQ(mia->M_Visual->transform()->parent(), mia->OgParent.get());
+  EXPECT_TRUE(mia->M_Visual->activeSelf());
+  Wait(1.0f);
+  EXPECT_EQ(ui().HeartCount, 3);
+  EXPECT_EQ(lm().Icons.size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Release, NoSeatRelease,
+                         ::testing::Values(NoSeatCase{"HighOnTheScreen", {540, 1750}, false},
+                                           NoSeatCase{"LowOnTheScreen", {540, 700}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LevelPlayFixture, AnOccupiedSeatCountsAsNoSeat) {
+  Boot({});
+  Place("mia", "s1");
+  DraggableObject* leo = Card("leo");
+  Drag(leo, ScreenOf(Seat("s1")));
+  EXPECT_EQ(leo->CurrentSlot.get(), nullptr);
+  Wait(2.5f);
+  EXPECT_EQ(ui().HeartCount, 3);
+  EXPECT_FALSE(leo->isCompleted);
+  EXPECT_EQ(Seat("s1")->itemplaced.get(), Card("leo") ? Seat("s1")->itemplaced.get() : nullptr);
+  EXPECT_NE(Seat("s1")->itemplaced.get(), leo);
+}
+
+TEST_F(LevelPlayFixture, ATapWithoutADragMakesNoFigureAndKeepsTheCardSelected) {
+  Boot({});
+  DraggableObject* mia = Card("mia");
+  Press(ScreenOf(mia));
+  Wait(0.2f);
+  EXPECT_NEAR(mia->visual->transform()->localScale().x, 0.8f, 1e-4f);
+  Release();
+  EXPECT_FALSE(mia->worldIcon);
+  EXPECT_TRUE(mia->isselected);
+  EXPECT_EQ(Logged("P- down"), 1);
+  EXPECT_EQ(Logged("P- up"), 1);
+  Wait(0.2f);
+  EXPECT_NEAR(mia->visual->transform()->localScale().x, 1.0f, 1e-4f);
+  EXPECT_EQ(lm().Icons.size(), 2u);
+}
+
+TEST_F(LevelPlayFixture, SetBySetTheNextSetFollowsAndTheOpenLinesVanish) {
+  Boot({});
+  Place("mia", "s1");
+  HintTextContainer* leoLine = Line("Leo sits in the middle");
+  Place("leo", "s2");
+  // The last card of the set: its line is hidden, not solved, and the next set's card is there.
+  EXPECT_FALSE(leoLine->gameObject()->activeSelf());
+  EXPECT_NE(leoLine->bulltin->picture, leoLine->Completed);
+  ASSERT_EQ(lm().Icons.size(), 1u);
+  EXPECT_EQ(lm().Icons[0]->NpcInfo->id, "ana");
+  EXPECT_EQ(lm().Datano, 1);
+  EXPECT_TRUE(lm().isLoadingSet());
+  Wait(0.3f);
+  EXPECT_EQ(lm().Datano, 2);
+  ASSERT_EQ(lm().HintTextList.size(), 1u);
+  EXPECT_EQ(lm().HintTextList[0]->infoText->text, "Ana takes the last seat");
+  EXPECT_FALSE(lm().isGameWin);
+
+  Place("ana", "s3");
+  EXPECT_TRUE(lm().isGameWin);
+  EXPECT_EQ(Logged("Level Completed"), 1);
+  EXPECT_EQ(content->progress.currentLevel->Value(), 1);
+}
+
+TEST_F(LevelPlayFixture, EmptyingTheTrayWhileASetComesInLoadsEachSetOnce) {
+  Boot({.level = 2});  // three sets of one card and one line
+  Place("mia", "s1");
+  ASSERT_TRUE(lm().isLoadingSet());
+  // Leo's card is in the tray at once; seat it before its set has finished coming in.
+  DraggableObject* leo = Card("leo");
+  ASSERT_NE(leo, nullptr);
+  Drag(leo, ScreenOf(Seat("s2")), 3, 2);
+  ASSERT_TRUE(leo->isCompleted);
+  EXPECT_EQ(lm().Datano, 1) << "the placement came before the set had finished loading";
+
+  Wait(0.5f);
+  EXPECT_EQ(lm().Datano, 3);
+  EXPECT_EQ(CardsOf("leo"), 1) << "set 1 was loaded again";
+  EXPECT_EQ(CardsOf("ana"), 1);
+  ASSERT_EQ(lm().Icons.size(), 1u);
+  EXPECT_EQ(lm().Icons[0]->NpcInfo->id, "ana");
+  EXPECT_FALSE(Line("Then Leo")->isListed());
+  EXPECT_TRUE(Line("Ana last")->isListed());
+
+  Place("ana", "s3");
+  Wait(0.5f);
+  EXPECT_TRUE(lm().isGameWin);
+  EXPECT_EQ(Logged("Level Completed"), 1);
+  EXPECT_EQ(content->progress.currentLevel->Value(), 3);
+}
+
+TEST_F(LevelPlayFixture, AllAtOnceTheLevelIsWonWhenTheTrayIsEmpty) {
+  Boot({.level = 1});
+  EXPECT_EQ(lm().Icons.size(), 3u);
+  EXPECT_EQ(lm().HintTextList.size(), 2u);
+  Place("mia", "s1");
+  Place("leo", "s2");
+  EXPECT_FALSE(lm().isGameWin);
+  Place("ana", "s3");
+  EXPECT_TRUE(lm().isGameWin);
+  EXPECT_EQ(Logged("Set Complete"), 3);
+  EXPECT_EQ(Logged("Level Completed"), 1);
+
+  // The figures celebrate; 1.25 s later the win panel takes over with the hearts as stars.
+  for (auto& f : lm().AllCharacters)
+    EXPECT_TRUE(f->characterAnim->GetBool("Win"));
+  int stars = content->progress.stars->Value();
+  Wait(1.3f);
+  EXPECT_EQ(content->progress.stars->Value(), stars + 3);
+  Wait(0.6f);
+  EXPECT_TRUE(ui().Winpanel->GetComponent<PanelAnimation>()->isEnabled);
+}
+
+TEST_F(LevelPlayFixture, AHintAboutTwoCharactersIsSolvedOnlyByTheSecondPlacement) {
+  Boot({.level = 1});
+  HintTextContainer* both = Line("Mia and Leo sit together on the left");
+  ASSERT_EQ(both->AllConnectedIcons.size(), 2u);
+  Place("mia", "s1");
+  EXPECT_TRUE(both->isListed());
+  EXPECT_NE(both->bulltin->picture, both->Completed);
+  Place("leo", "s2");
+  EXPECT_FALSE(both->isListed());
+  EXPECT_EQ(both->bulltin->picture, both->Completed);
+  EXPECT_EQ(both->infoText->color, content->catalogue.SolvedHintColor);
+  EXPECT_TRUE(Line("Ana sits on the right")->isListed());
+}
+
+TEST_F(LevelPlayFixture, TheLastHeartFailsTheLevelAndTheCardSelectionComesBackAt1_61s) {
+  Boot({});
+  for (int i = 0; i < 2; ++i) {
+    Place("mia", "s2");
+    Wait(2.3f);
+  }
+  EXPECT_EQ(ui().HeartCount, 1);
+  Place("mia", "s2");
+  Wait(0.90f);
+  EXPECT_EQ(ui().HeartCount, 0);
+  EXPECT_TRUE(lm().isGameFail);
+  EXPECT_EQ(Logged("Level Fail"), 1);
+  EXPECT_FALSE(lm().CanSelectIcons);
+  Wait(0.55f);  // 1.45 s after the release
+  EXPECT_FALSE(lm().CanSelectIcons);
+  EXPECT_TRUE(ui().FailPanel->GetComponent<PanelAnimation>()->isEnabled);
+  Wait(0.25f);  // 1.70 s
+  EXPECT_TRUE(lm().CanSelectIcons);
+  // A failed level takes no drags.
+  DraggableObject* leo = Card("leo");
+  Drag(leo, ScreenOf(Seat("s2")));
+  EXPECT_FALSE(leo->worldIcon);
+  EXPECT_FALSE(leo->isCompleted);
+}
+
+TEST_F(LevelPlayFixture, ReleasingTheKeyCWinsTheLevelOnce) {
+  Boot({});
+  input().SetKey("C", true);
+  Frame();
+  EXPECT_FALSE(lm().isGameWin);
+  input().SetKey("C", false);
+  Frame();
+  EXPECT_TRUE(lm().isGameWin);
+  EXPECT_EQ(content->progress.currentLevel->Value(), 1);
+  EXPECT_EQ(content->catalogue.AllPacks[0].LastPlayedLevelId->Value(), 2);
+  input().SetKey("C", true);
+  Frame();
+  input().SetKey("C", false);
+  Frame();
+  EXPECT_EQ(Logged("Level Completed"), 1);
+  EXPECT_EQ(content->progress.currentLevel->Value(), 1);
+}
+
+TEST_F(LevelPlayFixture, InTheSecondPackASeatedFigureTurnsBackAfterThreeSeconds) {
+  Boot({.pack = 1});
+  Place("mia", "s1");
+  ASSERT_EQ(lm().AllCharacters.size(), 1u);
+  engine::Transform* figure = lm().AllCharacters[0]->transform();
+  auto facing = [&](float yaw) {
+    engine::Quat q = figure->localRotation();
+    engine::Quat want = engine::Quat::Euler(-90, yaw, 0);
+    return std::abs(q.x * want.x + q.y * want.y + q.z * want.z + q.w * want.w);
+  };
+  EXPECT_NEAR(facing(180), 1.0f, 1e-3f);
+  EXPECT_EQ(lm().AllCharacters[0]->characterAnim->runtimeAnimatorController(), lm().Pack_2);
+  Wait(2.9f);
+  EXPECT_NEAR(facing(180), 1.0f, 1e-3f);
+  Wait(0.7f);
+  EXPECT_NEAR(facing(0), 1.0f, 1e-3f);
+}
+
+TEST_F(LevelPlayFixture, TheHoverHapticPlaysOncePerSeatEntry) {
+  Boot({});
+  DraggableObject* mia = Card("mia");
+  engine::Vec2 s1 = ScreenOf(Seat("s1"));
+  Press(ScreenOf(mia));
+  MoveTo(s1);
+  engine::Haptics::Of(*engine).TakePlayed();
+  Wait(0.5f);
+  MoveTo(s1 + engine::Vec2{4, 3}, 6);  // wandering over the same seat
+  EXPECT_EQ(Played(HapticKind::kMediumImpact), 1);
+  MoveTo({540, 1780});  // off every seat
+  MoveTo(s1);
+  Wait(0.2f);
+  EXPECT_EQ(Played(HapticKind::kMediumImpact), 2);
+  Release();
+}
