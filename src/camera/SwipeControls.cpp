@@ -221,9 +221,10 @@ void SwipeControls::ZoomOutManual() {
         .SetEase(engine::Ease::Linear)
         .SetTarget(this);
   }
-  if (FollowTarget)
-    tweens.Move(FollowTarget.get(), FollowTargetStartPos, kZoomOutSeconds)
-        .SetEase(engine::Ease::Linear);
+  if (FollowTarget) {
+    Vec3 home{FollowTargetStartPos.x, FollowTarget->position().y, FollowTargetStartPos.z};
+    tweens.Move(FollowTarget.get(), home, kZoomOutSeconds).SetEase(engine::Ease::Linear);
+  }
 }
 
 void SwipeControls::isOver() {

@@ -90,7 +90,8 @@ class SwipeControls : public engine::Component {
   void MoveTargetTo(engine::Vec3 Pos);
   /// The level is won: no new drag, the whole-level view `MainCam` on, `ZoomViewCam` off.
   void LevelComlpleteZoomOut();
-  /// Zooms `DragCam` fully out and brings the target back to the camera centre, both over 1 s.
+  /// Zooms `DragCam` fully out and brings the target back over the camera centre (keeping its
+  /// height), both over 1 s.
   void ZoomOutManual();
   /// The pointer entered an interface area over which a press must not start a drag.
   void isOver();
@@ -103,7 +104,8 @@ class SwipeControls : public engine::Component {
   engine::SceneObject* GetClickableObject();
 
   /// How `ReloadScene` loads a scene by build index. The scene flow points it at its transition
-  /// controller; until then (and when empty) the engine loads the scene directly.
+  /// controller. When empty, the level controller's `LevelManager::LoadSceneHook` is used, and
+  /// when that is empty too the engine loads the scene directly.
   static std::function<void(int buildIndex)> ReloadHook;
 
   void Awake() override;
