@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,9 +46,11 @@ class TempDir {
 // goes to a file.
 class Driver {
  public:
-  Driver(const TempDir& dir, std::vector<std::string> extra) : errPath_(dir / "stderr.txt") {
-    std::vector<std::string> args = {PC_BINARY,    "--headless", "--save-dir",
-                                     dir / "save", "--data",     PC_DATA_DIR};
+  /// `save` names the save folder inside `dir`, so that runs can keep their saves apart.
+  Driver(const TempDir& dir, std::vector<std::string> extra, const std::string& save = "save")
+      : errPath_(dir / (save + "-stderr.txt")) {
+    std::vector<std::string> args = {PC_BINARY,  "--headless", "--save-dir",
+                                     dir / save, "--data",     PC_DATA_DIR};
     args.insert(args.end(), extra.begin(), extra.end());
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
@@ -168,6 +171,20 @@ json Pointer(const char* phase, const json& xy) {
 
 const json kStep = {{"cmd", "step"}, {"frames", 1}};
 const json kLoadProbe = {{"cmd", "load"}, {"index", 900}};
+// The game first plays its own start-up (a new player is taken into the first level behind a
+// transition); three seconds see it through.
+const json kSettle = {{"cmd", "wait"}, {"seconds", 3}};
+
+// Lets the game start, opens the probe scene and forgets what start-up logged and played.
+// Returns the frame count at which the probe scene opened.
+long long OpenProbe(Driver& d) {
+  d.Send(kSettle);
+  json scene = d.Send(kLoadProbe);
+  EXPECT_EQ(scene["name"], "AutomationProbe");
+  d.Send({{"cmd", "logs"}});
+  d.Send({{"cmd", "haptics"}});
+  return d.Send({{"cmd", "step"}, {"frames", 0}})["frame"].get<long long>();
+}
 
 class PressDragRelease : public ::testing::TestWithParam<bool> {};
 
@@ -177,8 +194,7 @@ TEST_P(PressDragRelease, CarriesTheCardOntoTheSlotAndReportsEveryStep) {
   std::vector<std::string> args = {"--automation"};
   if (touch) args.push_back("--touch");
   Driver d(dir, args);
-  json scene = d.Send(kLoadProbe);
-  EXPECT_EQ(scene["name"], "AutomationProbe");
+  const long long f0 = OpenProbe(d);
   json found = d.Send({{"cmd", "find"}, {"type", "AutomationProbe"}});
   ASSERT_TRUE(found["ok"].get<bool>());
   json card = Object(found, "ProbeCard"), slot = Object(found, "ProbeSlot");
@@ -188,7 +204,7 @@ TEST_P(PressDragRelease, CarriesTheCardOntoTheSlotAndReportsEveryStep) {
 
   EXPECT_EQ(d.Send(Pointer("down", from)), json({{"ok", true}}));
   json stepped = d.Send(kStep);
-  EXPECT_EQ(stepped["frame"], 1);
+  EXPECT_EQ(stepped["frame"], f0 + 1);
   d.Send(Pointer("move", json({500, 900})));
   d.Send(kStep);
   d.Send(Pointer("move", to));
@@ -215,10 +231,11 @@ TEST_P(PressDragRelease, CarriesTheCardOntoTheSlotAndReportsEveryStep) {
                                                 {4, "Probe ProbeCard up"},
                                                 {4, "Probe ProbeSlot drop ProbeCard"},
                                                 {4, "Probe ProbeCard end drag"}})
-    expected.push_back({{"level", "info"}, {"text", text}, {"frame", frame}});
+    expected.push_back({{"level", "info"}, {"text", text}, {"frame", f0 + frame}});
   EXPECT_EQ(logs["lines"], expected);
   EXPECT_EQ(d.Send({{"cmd", "logs"}})["lines"], json::array()) << "only lines since the last call";
   EXPECT_NE(d.StdErr().find("Probe ProbeCard down"), std::string::npos) << "logs go to stderr too";
+  EXPECT_EQ(d.Send({{"cmd", "scene"}})["index"], 900) << "nothing left the probe scene";
   EXPECT_EQ(d.Send({{"cmd", "quit"}}), json({{"ok", true}}));
   EXPECT_EQ(d.Finish(), 0);
 }
@@ -229,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(MouseAndTouch, PressDragRelease, ::testing::Bool(),
 TEST(Automation, ButtonsAreFoundByNameAndATapPressesThem) {
   TempDir dir;
   Driver d(dir, {"--automation"});
-  d.Send(kLoadProbe);
+  OpenProbe(d);
   json buttons = d.Send({{"cmd", "find"}, {"type", "Button"}});
   json button = Object(buttons, "ProbeButton");
   EXPECT_EQ(button["fields"]["interactable"], true);
@@ -267,7 +284,8 @@ TEST(Automation, WaitRunsFramesUntilTheTimeHasPassed) {
 
 // A session that exercises the seeded random source, a key, a tap and a drag.
 std::vector<json> Session() {
-  return {kLoadProbe,
+  return {kSettle,
+          kLoadProbe,
           {{"cmd", "pointer"}, {"phase", "down"}, {"x", 540}, {"y", 1700}},
           kStep,
           {{"cmd", "pointer"}, {"phase", "up"}, {"x", 540}, {"y", 1700}},
@@ -284,6 +302,20 @@ std::vector<json> Session() {
           {{"cmd", "wait"}, {"seconds", 0.5}},
           {{"cmd", "pointer"}, {"phase", "up"}, {"x", 800}, {"y", 1400}},
           {{"cmd", "step"}, {"frames", 5}}};
+}
+
+// Every file of a folder with its contents, by name.
+std::map<std::string, std::string> Files(const std::string& folder) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (const auto& entry : fs::recursive_directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream f(entry.path(), std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    out[fs::relative(entry.path(), folder).string()] = s.str();
+  }
+  return out;
 }
 
 struct Outcome {
@@ -305,7 +337,7 @@ TEST(Automation, ARecordedSessionReplaysFrameForFrame) {
   const std::string record = dir / "session.jsonl";
   Outcome live;
   {
-    Driver d(dir, {"--automation", "--seed", "7", "--record", record});
+    Driver d(dir, {"--automation", "--seed", "7", "--record", record}, "live");
     for (const json& c : Session())
       EXPECT_TRUE(d.Send(c)["ok"].get<bool>()) << c.dump();
     live = Read(d);
@@ -318,7 +350,7 @@ TEST(Automation, ARecordedSessionReplaysFrameForFrame) {
   // The replay runs the same frames with no live input at all.
   Outcome replayed;
   {
-    Driver d(dir, {"--automation", "--seed", "7", "--replay", record});
+    Driver d(dir, {"--automation", "--seed", "7", "--replay", record}, "replayed");
     json a = d.Send({{"cmd", "step"}, {"frames", live.frame}});
     EXPECT_EQ(a["frame"], live.frame);
     replayed = Read(d);
@@ -328,9 +360,10 @@ TEST(Automation, ARecordedSessionReplaysFrameForFrame) {
   EXPECT_EQ(replayed.logs, live.logs);
   EXPECT_EQ(replayed.found, live.found);
   EXPECT_EQ(replayed.values, live.values);
+  EXPECT_EQ(Files(dir / "replayed"), Files(dir / "live")) << "the same save file";
 
   // Without --automation the replay plays to the recorded end by itself.
-  Driver plain(dir, {"--replay", record, "--seed", "7"});
+  Driver plain(dir, {"--replay", record, "--seed", "7"}, "plain");
   EXPECT_EQ(plain.Finish(), 0);
   std::string err = plain.StdErr();
   for (const json& l : live.logs)
@@ -339,7 +372,7 @@ TEST(Automation, ARecordedSessionReplaysFrameForFrame) {
   // Another seed rolls other numbers: the rolls really come from the seeded source.
   Outcome other;
   {
-    Driver d(dir, {"--automation", "--seed", "8", "--replay", record});
+    Driver d(dir, {"--automation", "--seed", "8", "--replay", record}, "other");
     d.Send({{"cmd", "step"}, {"frames", live.frame}});
     other = Read(d);
     d.Finish();
