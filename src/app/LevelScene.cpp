@@ -7,6 +7,7 @@
 #include "app/HintLineTemplate.hpp"
 #include "app/LevelCameraRig.hpp"
 #include "app/LevelTemplate.hpp"
+#include "app/PanelTemplates.hpp"
 #include "app/art/Scenery.hpp"
 #include "camera/SwipeControls.hpp"
 #include "content/GameContent.hpp"
@@ -14,6 +15,7 @@
 #include "content/SaveOnChange.hpp"
 #include "content/WorldType.hpp"
 #include "feedback/HapticController.hpp"
+#include "level/Compass.hpp"
 #include "level/LevelManager.hpp"
 #include "level_ui/CardTray.hpp"
 #include "level_ui/PanelAnimation.hpp"
@@ -191,40 +193,18 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   PowerUpParts compass = PowerUpButton(e, "CompassPowerUp", powerUps, {440, 0, 0}, "icon:compass",
                                        OnUi(uiRef, &Uicontoller::CompassPowerUp));
 
-  SceneObject* compassCanvas = Ui(e, "CompassCanvas", hud, {540, 1500, 0}, {300, 300});
-  compassCanvas->SetActive(false);
+  Compass* pointer = PanelTemplates::BuildCompass(e, hud, {540, 1500, 0});
+  SceneObject* compassCanvas = pointer->gameObject();
 
-  // The result panels; their own code fills them in.
-  SceneObject* win = Ui(e, "WinPanel", hud, {540, 960, 0}, {1080, 1920});
-  win->AddComponent<PanelAnimation>()->PanelType = PanelType::WinPanel;
-  SceneObject* next = Ui(e, "NextButton", win, {0, -400, 0}, {360, 110});
-  Picture(next, "button_green", true);
-  ButtonOn(next, OnUi(uiRef, &Uicontoller::NextButton));
-  SceneObject* skip = Ui(e, "DirectSkipToNextLevel", win, {0, -540, 0}, {300, 90});
-  Picture(skip, "button", true);
-  ButtonOn(skip, OnUi(uiRef, &Uicontoller::DirectSkipToNextLevel));
-  next->SetActive(false);
-  skip->SetActive(false);
-
-  SceneObject* fail = Ui(e, "FailPanel", hud, {540, 960, 0}, {1080, 1920});
-  fail->AddComponent<PanelAnimation>()->PanelType = PanelType::FailPanel;
-  SceneObject* playOn = Ui(e, "PlayOnButton", fail, {0, -250, 0}, {360, 110});
-  Picture(playOn, "button_green", true);
-  ButtonOn(playOn, OnUi(uiRef, &Uicontoller::PlayOnButton));
-  SceneObject* retry = Ui(e, "RetryButton", fail, {-200, -420, 0}, {300, 100});
-  Picture(retry, "button", true);
-  ButtonOn(retry, OnUi(uiRef, &Uicontoller::RetryButton));
-  SceneObject* home = Ui(e, "LoadHomePage", fail, {200, -420, 0}, {300, 100});
-  Picture(home, "button_red", true);
-  ButtonOn(home, OnUi(uiRef, &Uicontoller::LoadHomePage));
-  playOn->SetActive(false);
-  retry->SetActive(false);
-  home->SetActive(false);
+  PanelAnimation* win = PanelTemplates::BuildWinPanel(e, hud, uiRef);
+  PanelAnimation* fail = PanelTemplates::BuildFailPanel(
+      e, hud, uiRef, content.levelScene.PlayOnValue, hearts[1]->transform()->position());
 
   SceneObject* confetti = Ui(e, "ConfettiWin", hud, {540, 1400, 0}, {10, 10});
   auto* confettiBurst = confetti->AddComponent<engine::UiParticleEffect>();
   confettiBurst->picture = "icon:confetti";
 
+  ui->CoinPrefab = PanelTemplates::Coin();
   ui->IconHolder = tray->transform();
   ui->TextHolder = hints->transform();
   ui->CoinsHolder = coins->transform();
@@ -238,8 +218,8 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   ui->Active_Lens = ui->Active_Compass = "button_green";
   ui->Deact_Lens = ui->Deact_Compass = "button";
   ui->InGamePanel = panel;
-  ui->Winpanel = win;
-  ui->FailPanel = fail;
+  ui->Winpanel = win->gameObject();
+  ui->FailPanel = fail->gameObject();
   ui->CompassCanvas = compassCanvas;
   ui->LensCoinsHolder = lens.coins;
   ui->LensCountHolder = lens.count;
@@ -285,4 +265,5 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   lm->currentWorldID = packIndex;
   lm->PlayOnValue = content.levelScene.PlayOnValue;
   lm->AutoUnlockedLevel = pv.autoUnlock;
+  lm->CompassController = pointer;
 }

@@ -1,0 +1,273 @@
+#include "app/PanelTemplates.hpp"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "app/CompassArrowFace.hpp"
+#include "level/Compass.hpp"
+#include "level_ui/FlyingCoin.hpp"
+#include "level_ui/PanelAnimation.hpp"
+#include "level_ui/Uicontoller.hpp"
+#include "level_ui/starui.hpp"
+#include "platform/Transform.hpp"
+#include "platform/UiParticleEffect.hpp"
+#include "platform/ui/Ui.hpp"
+
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+SceneObject* Ui(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
+                Vec2 size) {
+  SceneObject* o = e.CreateObject(name, parent ? parent->transform() : nullptr);
+  o->transform()->SetLocalPosition(pos);
+  o->AddComponent<engine::UiRect>()->size = size;
+  return o;
+}
+
+engine::Image* Picture(SceneObject* o, const std::string& picture, bool hits = false) {
+  auto* img = o->AddComponent<engine::Image>();
+  img->picture = picture;
+  img->raycastTarget = hits;
+  return img;
+}
+
+engine::Text* Label(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
+                    Vec2 size, float fontSize, const std::string& text = "") {
+  SceneObject* o = Ui(e, name, parent, pos, size);
+  auto* label = o->AddComponent<engine::Text>();
+  label->fontSize = fontSize;
+  label->text = text;
+  label->bold = true;
+  return label;
+}
+
+// A call into the scene's display, safe after the display is gone.
+std::function<void()> OnUi(engine::Ref<Uicontoller> ui, void (Uicontoller::*op)()) {
+  return [ui, op] {
+    if (ui) (ui.get()->*op)();
+  };
+}
+
+SceneObject* ButtonObject(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
+                          Vec2 size, const std::string& picture, const std::string& caption,
+                          std::function<void()> onClick) {
+  SceneObject* o = Ui(e, name, parent, pos, size);
+  Picture(o, picture, true);
+  o->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
+  Label(e, "Caption", o, {}, {size.x - 20, size.y - 10}, 44, caption);
+  return o;
+}
+
+// The parts both panels share: a body that dims the level and blocks its input, the glow, the
+// frame, the ribbon with its title, and the emoji.
+struct Body {
+  SceneObject* root;
+  engine::CanvasGroup* group;
+  SceneObject* glow;
+  SceneObject* container;
+  SceneObject* ribbon;
+  SceneObject* emoji;
+};
+Body BuildBody(engine::Engine& e, SceneObject* panel, const std::string& title,
+               const std::string& emoji) {
+  Body b{};
+  b.root = Ui(e, "Body", panel, {}, {1080, 1920});
+  Picture(b.root, "", true)->color = {0, 0, 0, 0.55f};
+  b.group = b.root->AddComponent<engine::CanvasGroup>();
+  b.glow = Ui(e, "Glow", b.root, {0, 330, 0}, {900, 900});
+  Picture(b.glow, "glow");
+  b.container = Ui(e, "Container", b.root, {0, -40, 0}, {880, 1040});
+  Picture(b.container, "panel", true);
+  b.ribbon = Ui(e, "Ribbon", b.root, {0, 500, 0}, {800, 180});
+  Picture(b.ribbon, "ribbon");
+  Label(e, "Title", b.ribbon, {0, 10, 0}, {640, 100}, 60, title);
+  b.emoji = Ui(e, "Emoji", b.root, {0, 320, 0}, {200, 200});
+  Picture(b.emoji, emoji);
+  return b;
+}
+
+}  // namespace
+
+engine::Template PanelTemplates::Coin() {
+  return {[](engine::Engine& e) {
+    SceneObject* coin = Ui(e, "Coin", nullptr, {}, {64, 64});
+    Picture(coin, "icon:coin");
+    coin->AddComponent<FlyingCoin>();
+    return coin;
+  }};
+}
+
+engine::Template PanelTemplates::FlyingStar() {
+  return {[](engine::Engine& e) {
+    SceneObject* star = Ui(e, "FlyingStar", nullptr, {}, {90, 90});
+    Picture(star, "icon:star");
+    return star;
+  }};
+}
+
+engine::Template PanelTemplates::Sparkle() {
+  return {[](engine::Engine& e) {
+    SceneObject* sparkle = Ui(e, "Sparkle", nullptr, {}, {10, 10});
+    auto* burst = sparkle->AddComponent<engine::UiParticleEffect>();
+    burst->picture = "icon:sparkle";
+    burst->burstCount = 18;
+    burst->startLifetime = 0.7f;
+    burst->startSpeed = 420;
+    burst->spreadAngle = 180;
+    burst->gravity = {0, -200, 0};
+    burst->startSize = 56;
+    burst->endSize = 8;
+    return sparkle;
+  }};
+}
+
+PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hud,
+                                              engine::Ref<Uicontoller> ui) {
+  SceneObject* panel = Ui(e, "WinPanel", hud, {540, 960, 0}, {1080, 1920});
+  auto* anim = panel->AddComponent<PanelAnimation>();
+  anim->PanelType = PanelType::WinPanel;
+  Body body = BuildBody(e, panel, "Level Complete", "icon:happy");
+
+  SceneObject* reward = Ui(e, "Reward", body.root, {0, -80, 0}, {360, 100});
+  Picture(Ui(e, "RewardCoin", reward, {-110, 0, 0}, {80, 80}), "icon:coin");
+  engine::Text* rewardText = Label(e, "RewardText", reward, {50, 0, 0}, {220, 90}, 64);
+
+  SceneObject* bar = Ui(e, "BarFiller", body.root, {0, -240, 0}, {640, 60});
+  Picture(bar, "bar");
+  SceneObject* fillObj = Ui(e, "BarFill", bar, {}, {620, 44});
+  engine::Image* fill = Picture(fillObj, "bar_fill");
+  fill->type = engine::ImageType::kFilled;
+  fill->fillMethod = engine::FillMethod::kHorizontal;
+  SceneObject* targetStar = Ui(e, "TargetStar", bar, {-330, 0, 0}, {100, 100});
+  Picture(targetStar, "icon:star");
+  engine::Text* progress = Label(e, "ProgressText", bar, {0, 0, 0}, {400, 50}, 38);
+
+  SceneObject* next = ButtonObject(e, "NextButton", body.root, {0, -420, 0}, {380, 120},
+                                   "button_green", "Next", OnUi(ui, &Uicontoller::NextButton));
+  SceneObject* home = ButtonObject(e, "LoadHomePage", body.root, {-210, -590, 0}, {320, 110},
+                                   "button", "Home", OnUi(ui, &Uicontoller::LoadHomePage));
+  SceneObject* skip =
+      ButtonObject(e, "DirectSkipToNextLevel", body.root, {210, -590, 0}, {320, 110}, "button",
+                   "Later", OnUi(ui, &Uicontoller::DirectSkipToNextLevel));
+  SceneObject* hand = Ui(e, "HandClickHome", body.root, {-150, -680, 0}, {120, 120});
+  Picture(hand, "icon:hand");
+  hand->SetActive(false);
+
+  // The stars stand apart from the body so that they can outlive it on screen.
+  SceneObject* hearts = Ui(e, "Stars", panel, {0, 110, 0}, {600, 200});
+  std::vector<engine::Ref<engine::Image>> images;
+  const Vec3 places[3] = {{-180, -10, 0}, {0, 20, 0}, {180, -10, 0}};
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* star = Ui(e, "Star" + std::to_string(i + 1), hearts, places[i],
+                           i == 1 ? Vec2{170, 170} : Vec2{140, 140});
+    images.emplace_back(Picture(star, "icon:heart_empty"));
+    star->AddComponent<starui>();
+  }
+
+  anim->CanvasGroup = body.group;
+  anim->Container = body.container->transform();
+  anim->Emoji = body.emoji->transform();
+  anim->Ribbon = body.ribbon->transform();
+  anim->Button1 = next->transform();
+  anim->BarFiller = bar->transform();
+  anim->Glow = body.glow->transform();
+  anim->Button3 = home->transform();
+  anim->Button4 = skip->transform();
+  anim->HeartsContainer = hearts->transform();
+  anim->HeartsImages = images;
+  anim->ActiveHeart = "icon:heart";
+  anim->DisabledHeart = "icon:heart_empty";
+  anim->Star = "icon:star";
+  anim->StarInactive = "icon:star_empty";
+  anim->barfill = fill;
+  anim->ProgressText = progress;
+  anim->CoinRewardText = rewardText;
+  anim->TargetStar = targetStar->transform();
+  anim->SparkleEffect = Sparkle();
+  anim->StarPrefab = FlyingStar();
+  anim->HandClickHome = hand;
+  return anim;
+}
+
+PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* hud,
+                                               engine::Ref<Uicontoller> ui, int playOnValue,
+                                               Vec3 displayHearts) {
+  SceneObject* panel = Ui(e, "FailPanel", hud, {540, 960, 0}, {1080, 1920});
+  auto* anim = panel->AddComponent<PanelAnimation>();
+  anim->PanelType = PanelType::FailPanel;
+  Body body = BuildBody(e, panel, "Out of Hearts", "icon:fail");
+
+  Label(e, "Message", body.root, {0, -40, 0}, {760, 80}, 44, "Keep your seats?");
+  // Retry sits left of play-on; alone, it moves over to the middle (+185).
+  SceneObject* retry = ButtonObject(e, "RetryButton", body.root, {-185, -250, 0}, {330, 120},
+                                    "button", "Retry", OnUi(ui, &Uicontoller::RetryButton));
+  SceneObject* playOn = ButtonObject(e, "PlayOnButton", body.root, {185, -250, 0}, {330, 120},
+                                     "button_green", "", OnUi(ui, &Uicontoller::PlayOnButton));
+  Picture(Ui(e, "PriceCoin", playOn, {-80, 0, 0}, {64, 64}), "icon:coin");
+  Label(e, "Price", playOn, {40, 0, 0}, {160, 80}, 48, std::to_string(playOnValue));
+  ButtonObject(e, "LoadHomePage", body.container, {0, -420, 0}, {300, 100}, "button_red", "Home",
+               OnUi(ui, &Uicontoller::LoadHomePage));
+
+  SceneObject* target = Ui(e, "HeartsOnPanel", panel, {0, 130, 0}, {10, 10});
+  SceneObject* start = Ui(e, "HeartsOverDisplay", panel, {}, {10, 10});
+  start->transform()->SetPosition(displayHearts);
+  // The same spacing and size as the display's own hearts, so the group sits right over them.
+  SceneObject* hearts = Ui(e, "Hearts", panel, {}, {228, 64});
+  hearts->transform()->SetPosition(displayHearts);
+  std::vector<engine::Ref<engine::Image>> images;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject* heart =
+        Ui(e, "Heart" + std::to_string(i + 1), hearts, {-76.0f + 76.0f * i, 0, 0}, {64, 64});
+    images.emplace_back(Picture(heart, "icon:heart_empty"));
+  }
+
+  anim->CanvasGroup = body.group;
+  anim->Container = body.container->transform();
+  anim->Emoji = body.emoji->transform();
+  anim->Ribbon = body.ribbon->transform();
+  anim->Button1 = retry->transform();
+  anim->Button2 = playOn->transform();
+  anim->Glow = body.glow->transform();
+  anim->HeartsContainer = hearts->transform();
+  anim->TargetTransform = target->transform();
+  anim->HeartStartPos = start->transform();
+  anim->HeartsImages = images;
+  anim->ActiveHeart = "icon:heart";
+  anim->DisabledHeart = "icon:heart_empty";
+  return anim;
+}
+
+Compass* PanelTemplates::BuildCompass(engine::Engine& e, SceneObject* hud, Vec3 at) {
+  SceneObject* canvas = Ui(e, "CompassCanvas", hud, {}, {300, 300});
+  canvas->transform()->SetPosition(at);
+  auto* compass = canvas->AddComponent<Compass>();
+  SceneObject* visual = Ui(e, "Visual", canvas, {}, {260, 260});
+  Picture(visual, "circle");
+  SceneObject* ringObj = Ui(e, "TimerFill", visual, {}, {250, 250});
+  engine::Image* ring = Picture(ringObj, "ring");
+  ring->type = engine::ImageType::kFilled;
+  ring->fillMethod = engine::FillMethod::kRadial360;
+  ring->fillOrigin = 2;
+  Picture(Ui(e, "Needle", visual, {0, 40, 0}, {90, 90}), "icon:compass");
+  engine::Text* timer = Label(e, "TimerText", visual, {0, -50, 0}, {200, 60}, 44, "00:00");
+
+  SceneObject* arrows[2];
+  const char* names[2] = {"inArrow", "OutArrow"};
+  for (int i = 0; i < 2; ++i) {
+    arrows[i] = e.CreateObject(names[i], visual->transform());
+    SceneObject* face = Ui(e, "Arrow", arrows[i], {}, i == 0 ? Vec2{110, 110} : Vec2{0, 0});
+    Picture(face, "icon:arrow_right");
+    face->AddComponent<CompassArrowFace>();
+  }
+
+  compass->TimerFill = ring;
+  compass->TimerText = timer;
+  compass->inArrow = arrows[0]->transform();
+  compass->OutArrow = arrows[1]->transform();
+  compass->Visual = visual->transform();
+  return compass;
+}
