@@ -7,6 +7,7 @@
 #include "platform/SceneObject.hpp"
 #include "platform/Transform.hpp"
 #include "platform/VirtualCamera.hpp"
+#include "platform/ui/EventTrigger.hpp"
 
 using engine::Vec3;
 using engine::VirtualCamera;
@@ -83,4 +84,19 @@ LevelCameraRigParts LevelCameraRig::Build(engine::Engine& e, const Options& opti
 
   e.EndBuild();
   return parts;
+}
+
+void LevelCameraRig::KeepDragsOff(engine::SceneObject* area,
+                                  const engine::Ref<SwipeControls>& controls) {
+  if (!area || !controls) return;
+  // The event system sends enter before a press's pointer down, in the interface phase of the
+  // frame, so the control already knows when its drag step looks at the press.
+  auto* trigger = area->AddComponent<engine::EventTrigger>();
+  engine::Ref<SwipeControls> c = controls;
+  trigger->Add(engine::EventTriggerType::kPointerEnter, [c] {
+    if (c) c->isOver();
+  });
+  trigger->Add(engine::EventTriggerType::kPointerExit, [c] {
+    if (c) c->OutOver();
+  });
 }

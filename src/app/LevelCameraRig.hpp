@@ -72,6 +72,12 @@ class LevelCameraRig {
   /// frame.
   static LevelCameraRigParts Build(engine::Engine& e, const Options& options);
 
+  /// Makes `area` (an interface object; its raycast-target children count too) a place where a
+  /// press starts no camera drag: the pointer coming over it calls the control's `isOver`, leaving
+  /// it calls `OutOver`. Use it for the tray, the hint list and the buttons, so that a finger
+  /// that slides off a button does not pan the view. Null arguments are ignored.
+  static void KeepDragsOff(engine::SceneObject* area, const engine::Ref<SwipeControls>& controls);
+
   /// Where the player's camera sits relative to its target (world units): above and on the -z
   /// side. It looks at a point `kDragAim` from the target, about 55 degrees down, so that the
   /// target shows in the upper part of the screen, clear of the card tray below y = 900.

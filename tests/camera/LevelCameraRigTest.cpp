@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "camera/CameraLevelScene.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/UiRect.hpp"
 
 using engine::Vec3;
 
@@ -97,6 +100,31 @@ TEST_F(LevelCameraRigScene, TheSeatUnderTheTargetShowsAboveTheCardTray) {
     EXPECT_GT(s.y, 1000) << f;
     EXPECT_LT(s.y, 1700) << f;
   }
+}
+
+TEST_F(LevelCameraRigScene, APressOnAnInterfaceAreaStartsNoCameraDrag) {
+  Load();
+  engine::SceneObject* hud = e.CreateObject("HUD");
+  hud->AddComponent<engine::Canvas>();
+  engine::SceneObject* tray = e.CreateObject("TrayBack", hud->transform());
+  tray->transform()->SetPosition({540, 150, 0});
+  tray->AddComponent<engine::UiRect>()->size = {1080, 300};
+  tray->AddComponent<engine::Image>();
+  LevelCameraRig::KeepDragsOff(tray, rig.controls);
+
+  Fingers({{540, 150}});
+  EXPECT_TRUE(controls().isOverUI);
+  Fingers({{540, 450}});
+  Fingers({{740, 700}});
+  EXPECT_FALSE(controls().isDragging) << "a finger sliding up off the tray does not pan";
+  EXPECT_EQ(target(), Vec3{});
+  Fingers({});
+
+  Fingers({{540, 1400}});
+  EXPECT_FALSE(controls().isOverUI);
+  Fingers({{640, 1400}});
+  EXPECT_NEAR(target().x, -2, 1e-4f);
+  Fingers({});
 }
 
 }  // namespace
