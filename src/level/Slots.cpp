@@ -2,6 +2,7 @@
 
 #include "level/DraggableObject.hpp"
 #include "level/LevelInspect.hpp"
+#include "platform/Camera.hpp"
 #include "platform/Collider.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Inspect.hpp"
@@ -15,6 +16,21 @@
 
 PC_INSPECT(Slots, isOnTop, isHighlited, UsingHint, itemplaced, HoldPos, AirHoldPos, FallPos)
 PC_INSPECT_COMPUTED(Slots, "colEnabled", [](const Slots& s) { return s.colEnabled(); })
+// Where a finger has to let a card go to seat its figure here.
+PC_INSPECT_COMPUTED(Slots, "HoldPosScreen", [](const Slots& s) -> nlohmann::json {
+  engine::Camera* cam = engine::Camera::main(s.engine());
+  if (!cam || !s.HoldPos) return nullptr;
+  engine::Vec3 p = cam->WorldToScreenPoint(s.HoldPos->position());
+  if (p.z < 0) return nullptr;
+  return engine::ToInspectJson(engine::Vec2{p.x, p.y});
+})
+PC_INSPECT_COMPUTED(Slots, "outlineOn", [](const Slots& s) {
+  return !s.oulineObjects.empty() && s.oulineObjects.front() && s.oulineObjects.front()->enabled();
+})
+PC_INSPECT_COMPUTED(Slots, "outlineColor", [](const Slots& s) {
+  return !s.oulineObjects.empty() && s.oulineObjects.front() ? s.oulineObjects.front()->OutlineColor
+                                                             : engine::Color::White();
+})
 
 void Slots::Awake() {
   col.Reset(gameObject()->GetComponent<engine::Collider>());

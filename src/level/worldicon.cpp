@@ -18,14 +18,14 @@
 #include "platform/Tweens.hpp"
 
 PC_INSPECT(worldicon, Visual, isDragging, curObject, ogPos, SpawnPos, snapped)
-PC_INSPECT_COMPUTED(worldicon, "animState", [](const worldicon& w) {
-  return w.characterAnim ? w.characterAnim->currentStateName() : std::string();
-})
-PC_INSPECT_COMPUTED(worldicon, "Win", [](const worldicon& w) {
-  return w.characterAnim && w.characterAnim->GetBool("Win");
-})
-PC_INSPECT_COMPUTED(worldicon, "AnimeID", [](const worldicon& w) {
-  return w.characterAnim ? w.characterAnim->GetInteger("AnimeID") : 0;
+PC_INSPECT_COMPUTED(worldicon, "animator", [](const worldicon& w) -> nlohmann::json {
+  engine::Animator* a = w.characterAnim.get();
+  if (!a) return nullptr;
+  return {{"state", a->currentStateName()},
+          {"Win", a->GetBool("Win")},
+          {"AnimeID", a->GetInteger("AnimeID")},
+          {"Fall", a->GetTrigger("Fall")},
+          {"Idle", a->GetTrigger("Idle")}};
 })
 
 void worldicon::Start() {
