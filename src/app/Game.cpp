@@ -26,7 +26,7 @@ GameContent* ContentFor(const std::string& dataDir) {
   if (!content) {
     std::fprintf(stderr, "placecards: the content in %s cannot be played:\n", dataDir.c_str());
     for (const std::string& p : problems)
-      std::fprintf(stderr, "  %s\n", p.c_str());
+      std::fprintf(stderr, "%s\n", p.c_str());
     return nullptr;
   }
   GameContent* raw = content.get();

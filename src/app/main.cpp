@@ -6,6 +6,7 @@
 #include "app/Automation.hpp"
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
+#include "content/ContentLoader.hpp"
 #include "platform/Engine.hpp"
 #ifdef PLACECARDS_WINDOW
 #include "app/DesktopMain.hpp"
@@ -38,6 +39,19 @@ int main(int argc, char** argv) {
   }
   if (cl->version) {
     std::cout << "placecards " << PLACECARDS_VERSION << "\n";
+    return 0;
+  }
+  if (cl->validate) {
+    // The same check the game makes before it starts; the report goes to standard output.
+    const std::string dir = !cl->validateDir.empty() ? cl->validateDir
+                            : !cl->dataDir.empty()   ? cl->dataDir
+                                                     : std::string(PLACECARDS_DATA_DIR);
+    std::vector<std::string> problems;
+    std::unique_ptr<GameContent> content = ContentLoader::Load(dir, problems);
+    for (const std::string& p : problems)
+      std::cout << p << "\n";
+    if (!content) return 1;
+    std::cout << ContentLoader::Summary(*content) << "\n";
     return 0;
   }
   if (cl->automation || (cl->headless && !cl->replay.empty())) return RunAutomation(*cl);

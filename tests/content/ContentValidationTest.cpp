@@ -1,7 +1,10 @@
 // Broken content is refused with one line per problem: "file: where: what is wrong".
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <filesystem>
+
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -374,4 +377,47 @@ TEST(ContentValidation, AMissingDataFolderIsAProblemNotACrash) {
       (std::filesystem::temp_directory_path() / "placecards-no-such-data").string();
   EXPECT_EQ(ContentLoader::Validate(dir),
             std::vector<std::string>{dir + ": data folder: does not exist"});
+}
+
+namespace {
+
+struct Ran {
+  int exitCode;
+  std::string out;
+};
+
+// Runs the game binary with `args`, keeping standard output (and standard error when asked).
+Ran RunGame(const std::string& args, bool withErrors = false) {
+  const std::string cmd =
+      std::string(PC_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p))
+    out += buf;
+  const int status = p ? pclose(p) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace
+
+TEST(ValidateCommand, PrintsEveryProblemAndFailsOrSumsUpSoundContent) {
+  ContentFolder folder("validate_command");
+  Ran good = RunGame("--validate " + folder.dir());
+  EXPECT_EQ(good.exitCode, 0);
+  EXPECT_EQ(good.out, "content ok: 3 packs, 4 levels, 5 characters, 21 values\n");
+
+  folder.Edit("catalogue.json", [](json& d) { d["R1"] = 0; });
+  folder.Edit(kPorch1, [](json& d) { d["LevelOrder"][0]["Datas"][0]["CorrectSlot"] = "s7"; });
+  const std::string report =
+      "catalogue.json: R1: is 0, must be at least 1\n"
+      "levels/porch/01.json: set 0, character 0, CorrectSlot: \"s7\" is no seat of this level\n";
+  Ran bad = RunGame("--validate " + folder.dir());
+  EXPECT_EQ(bad.exitCode, 1);
+  EXPECT_EQ(bad.out, report);
+
+  // The game itself refuses to start on it, with the same lines.
+  Ran game = RunGame("--headless --frames 1 --data " + folder.dir(), true);
+  EXPECT_EQ(game.exitCode, 1);
+  EXPECT_NE(game.out.find(report), std::string::npos) << game.out;
 }
