@@ -5,9 +5,11 @@
 #include "app/CardTemplate.hpp"
 #include "app/FigureTemplate.hpp"
 #include "app/HintLineTemplate.hpp"
+#include "app/HomeWidgets.hpp"
 #include "app/LevelCameraRig.hpp"
 #include "app/LevelTemplate.hpp"
 #include "app/PanelTemplates.hpp"
+#include "app/TutorialTemplate.hpp"
 #include "app/art/Scenery.hpp"
 #include "camera/SwipeControls.hpp"
 #include "content/GameContent.hpp"
@@ -15,6 +17,8 @@
 #include "content/SaveOnChange.hpp"
 #include "content/WorldType.hpp"
 #include "feedback/HapticController.hpp"
+#include "home/NewWorldUnlockPanel.hpp"
+#include "home/SettingsPanel.hpp"
 #include "level/Compass.hpp"
 #include "level/LevelManager.hpp"
 #include "level_ui/CardTray.hpp"
@@ -178,14 +182,9 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   auto* ui = uiObj->AddComponent<Uicontoller>();
   engine::Ref<Uicontoller> uiRef(ui);
 
-  SceneObject* settingsMain = Ui(e, "SettingsMainPanel", hud, {540, 960, 0}, {1080, 1920});
-  settingsMain->SetActive(false);
-  SceneObject* settings = Ui(e, "Settings", panel, {480, 790, 0}, {90, 90});
-  Picture(settings, "icon:gear", true);
-  engine::Ref<SceneObject> settingsMainRef(settingsMain);
-  ButtonOn(settings, [settingsMainRef] {
-    if (settingsMainRef) settingsMainRef->SetActive(!settingsMainRef->activeSelf());
-  });
+  SettingsPanel* settingsPanel = HomeWidgets::Settings(e, hud, pv.buyTutorial, true);
+  SceneObject* settingsMain = settingsPanel->gameObject();
+  SceneObject* settings = HomeWidgets::SettingsButton(e, panel, {480, 790, 0}, settingsPanel);
 
   SceneObject* powerUps = Ui(e, "PowerUps", panel, {0, -300, 0}, {1080, 160});
   PowerUpParts lens = PowerUpButton(e, "LensPowerUp", powerUps, {-440, 0, 0}, "icon:lens",
@@ -266,4 +265,11 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   lm->PlayOnValue = content.levelScene.PlayOnValue;
   lm->AutoUnlockedLevel = pv.autoUnlock;
   lm->CompassController = pointer;
+  lm->NewWorldUnlockPanelscript = HomeWidgets::NewWorld(e, hud, [] {
+    if (LevelManager::HasInstance()) LevelManager::Instance()->LoadHomeScreen();
+  });
+
+  TutorialTemplate::Build(e, hud, pv);
+  // The settings and the new-pack panel draw over everything else of the display.
+  settingsMain->transform()->SetAsLastSibling();
 }
