@@ -150,9 +150,9 @@ class PanelsFixture : public ::testing::Test {
   void Place(const std::string& who, const std::string& seatId) {
     Drag(Card(who), ScreenOf(Seat(seatId)));
   }
-  /// Drops mia on the wrong seat and waits until her card is back in the tray.
-  void LoseAHeart() {
-    Place("mia", "s2");
+  /// Drops mia on a wrong seat and waits until her card is back in the tray.
+  void LoseAHeart(const std::string& seat = "s2") {
+    Place("mia", seat);
     Wait(2.3f);
   }
   /// Level 02: loses `3 - hearts` hearts, then seats everyone.
@@ -164,10 +164,10 @@ class PanelsFixture : public ::testing::Test {
     Place("ana", "s3");
   }
   /// Three wrong seats; returns once the last heart is gone.
-  void FailTheLevel() {
-    LoseAHeart();
-    LoseAHeart();
-    Place("mia", "s2");
+  void FailTheLevel(const std::string& seat = "s2") {
+    LoseAHeart(seat);
+    LoseAHeart(seat);
+    Place("mia", seat);
     Wait(0.9f);
   }
 

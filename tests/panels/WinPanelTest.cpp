@@ -107,3 +107,20 @@ TEST_F(PanelsFixture, TheBarShowsFullWhileTheTextShowsTheTrueCount) {
   EXPECT_EQ(win().ProgressText->text, "23/20");
   EXPECT_FLOAT_EQ(win().barfill->fillAmount(), 1.0f);
 }
+
+TEST_F(PanelsFixture, TheUnlockingPageShowsTheExtraButtonsWithTheHandAndLocksTheSecond) {
+  Boot({});
+  WinWith(3);
+  Wait(1.25f + 0.5f + 2.6f);
+  EXPECT_FLOAT_EQ(win().Button3->localScale().x, 0.0f);
+  lm().EnableHomeUnlockPage(0);
+  EXPECT_TRUE(win().HandClickHome->activeSelf());
+  Wait(0.55f);
+  EXPECT_FLOAT_EQ(win().Button3->localScale().x, 1.0f);
+  EXPECT_FLOAT_EQ(win().Button4->localScale().x, 1.0f);
+  Tap(ScreenOf(win().Button4.get()));
+  EXPECT_TRUE(loads.empty()) << "the second extra button cannot be pressed";
+  Tap(ScreenOf(win().Button3.get()));
+  ASSERT_EQ(loads.size(), 1u);
+  EXPECT_EQ(loads[0], 0) << "home";
+}
