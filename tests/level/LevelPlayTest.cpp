@@ -126,8 +126,9 @@ TEST_F(LevelPlayFixture, AnOccupiedSeatCountsAsNoSeat) {
   Wait(2.5f);
   EXPECT_EQ(ui().HeartCount, 3);
   EXPECT_FALSE(leo->isCompleted);
-  EXPECT_EQ(Seat("s1")->itemplaced.get(), Card("leo") ? Seat("s1")->itemplaced.get() : nullptr);
-  EXPECT_NE(Seat("s1")->itemplaced.get(), leo);
+  ASSERT_TRUE(Seat("s1")->itemplaced);
+  EXPECT_EQ(Seat("s1")->itemplaced->NpcInfo->id, "mia");
+  EXPECT_EQ(lm().Icons.size(), 1u);
 }
 
 TEST_F(LevelPlayFixture, ATapWithoutADragMakesNoFigureAndKeepsTheCardSelected) {
