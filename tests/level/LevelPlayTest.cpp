@@ -311,3 +311,46 @@ TEST_F(LevelPlayFixture, TheHoverHapticPlaysOncePerSeatEntry) {
   EXPECT_EQ(Played(HapticKind::kMediumImpact), 2);
   Release();
 }
+
+// After a win: the next level of the pack, or at its end the next pack (unlocked and announced
+// when it was locked, the home screen when it was not).
+struct NextLevelCase {
+  const char* name;
+  int pack, level;
+  bool nextPackUnlocked;
+  int expectedLoad;  // build index asked for; -1: none
+  int expectedLevel;
+  int expectedAutoUnlock;
+  bool expectedNextPackUnlocked;
+};
+
+class NextLevelAfterAWin : public LevelPlayFixture,
+                           public ::testing::WithParamInterface<NextLevelCase> {};
+
+TEST_P(NextLevelAfterAWin, MovesOn) {
+  const NextLevelCase& c = GetParam();
+  Boot({.pack = c.pack, .level = c.level});
+  int next = (c.pack + 1) % static_cast<int>(content->catalogue.AllPacks.size());
+  content->catalogue.AllPacks[static_cast<size_t>(next)].UnlockStatus->SetValue(c.nextPackUnlocked);
+  int asked = -1;
+  LevelManager::LoadSceneHook = [&asked](int index) { asked = index; };
+  input().SetKey("C", true);
+  Frame();
+  input().SetKey("C", false);
+  Frame();
+  lm().NextLevel();
+  LevelManager::LoadSceneHook = nullptr;
+  EXPECT_EQ(asked, c.expectedLoad);
+  EXPECT_EQ(content->progress.currentLevel->Value(), c.expectedLevel);
+  EXPECT_EQ(content->progress.autoUnlock->Value(), c.expectedAutoUnlock);
+  EXPECT_EQ(content->catalogue.AllPacks[static_cast<size_t>(next)].UnlockStatus->Value(),
+            c.expectedNextPackUnlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, NextLevelAfterAWin,
+    ::testing::Values(NextLevelCase{"MidPackReloadsThePackScene", 0, 0, false, 1, 1, -1, false},
+                      NextLevelCase{"PackEndUnlocksALockedNextPack", 0, 2, false, -1, 0, 1, true},
+                      NextLevelCase{"PackEndGoesHomeWhenTheNextIsOpen", 0, 2, true, 0, 0, -1, true},
+                      NextLevelCase{"TheLastPackWrapsToTheFirst", 1, 0, true, 0, 0, -1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
