@@ -8,6 +8,8 @@
 /// object is destroyed), so the coins in flight are the live `FlyingCoin`s.
 class FlyingCoin : public engine::Component {
  public:
+  ~FlyingCoin() override;
+
   /// A reward coin (pays, writes "Coins", counts towards the continuation); false for a coin of
   /// the tables.
   bool isReward = true;

@@ -13,6 +13,7 @@
 #include "feedback/HapticController.hpp"
 #include "level/DraggableObject.hpp"
 #include "level/LevelManager.hpp"
+#include "level_ui/CoinBurst.hpp"
 #include "level_ui/FlyingCoin.hpp"
 #include "level_ui/PanelAnimation.hpp"
 #include "level_ui/Uicontoller.hpp"
@@ -41,22 +42,6 @@ PanelAnimation* PanelOn(const engine::Ref<engine::SceneObject>& obj) {
 }
 bool TrayEmpty(const LevelManager& lm) {
   return lm.Icons.empty() || !lm.Icons.front();
-}
-
-// One reward burst: shared by its coins, which arrive one at a time.
-struct RewardBurst {
-  int arrived = 0;
-  // The arrival that moves the player on: the fifth, or the last of a smaller reward.
-  int continueAt = 5;
-  bool continued = false;
-  std::function<void()> callback;
-};
-
-void RunContinuation(engine::Engine& e, RewardBurst& burst) {
-  if (burst.continued) return;
-  burst.continued = true;
-  engine::Log::Of(e).Error("Coin Transfer Complete");
-  if (burst.callback) burst.callback();
 }
 
 FlyingCoin* MarkFlying(engine::SceneObject* coin) {
@@ -103,22 +88,25 @@ void Uicontoller::NextButton() {
 }
 
 engine::Task Uicontoller::CashExplode(int MoneyAmount, std::function<void()> callback) {
-  auto burst = std::make_shared<RewardBurst>();
+  LevelManager* lm = LevelManager::Instance();
+  engine::Transform* parent = Winpanel ? Winpanel->transform() : nullptr;
+  engine::SceneObject* burstObj = engine().CreateObject("CoinBurst", parent);
+  engine::Ref<CoinBurst> burst(burstObj->AddComponent<CoinBurst>());
+  burst->Coins = lm->TotalCoinsINT;
+  burst->MoneyAmount = std::max(0, MoneyAmount);
   burst->callback = std::move(callback);
   // A reward below five coins would otherwise never move the player on from the win panel.
-  burst->continueAt = std::clamp(MoneyAmount, 0, 5);
-  if (burst->continueAt == 0) {
-    RunContinuation(engine(), *burst);
+  burst->ContinueAt = std::min(5, burst->MoneyAmount);
+  if (burst->ContinueAt == 0) {
+    burst->Continue();
     co_return;
   }
   PanelAnimation* panel = PanelOn(Winpanel);
   engine::Vec3 spawn = panel && panel->Button1 ? panel->Button1->position()
                        : Winpanel              ? Winpanel->transform()->position()
                                                : engine::Vec3::Zero();
-  engine::Transform* parent = Winpanel ? Winpanel->transform() : nullptr;
   auto& random = engine::Random::Of(engine());
-  engine::Ref<Uicontoller> self(this);
-  for (int i = 0; i < MoneyAmount; ++i) {
+  for (int i = 0; i < MoneyAmount && burst; ++i) {
     engine::SceneObject* coin =
         engine().Instantiate(CoinPrefab, spawn, engine::Quat::Identity(), parent);
     if (coin) {
@@ -137,19 +125,13 @@ engine::Task Uicontoller::CashExplode(int MoneyAmount, std::function<void()> cal
           .Append(tweens.Move(coin->transform(), marker->TargetPoint, flight)
                       .SetEase(engine::Ease::InBack),
                   0.15f)
-          .OnComplete([self, burst, ref] {
-            if (!self) return;
-            Uicontoller& ui = *self;
-            burst->arrived += 1;
-            if (Haptic()) Haptic()->HapticL();
-            LevelManager* lm = LevelManager::Instance();
-            if (lm->TotalCoinsINT) {
-              lm->TotalCoinsINT->SetValue(lm->TotalCoinsINT->Value() + 1);
-              engine::Prefs::Of(ui.engine()).SetInt("Coins", lm->TotalCoinsINT->Value());
-            }
-            if (burst->arrived == burst->continueAt) RunContinuation(ui.engine(), *burst);
-            if (ref) ui.engine().Destroy(ref.get());
+          .OnComplete([burst, ref] {
+            if (burst) burst->CoinArrived();
+            if (ref) ref->engine().Destroy(ref.get());
           });
+    } else {
+      // Without a coin to show, the coin is paid as if it had arrived.
+      burst->CoinArrived();
     }
     co_await engine::Wait(0.1f);
   }

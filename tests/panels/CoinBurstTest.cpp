@@ -71,6 +71,22 @@ TEST_F(NextButton, PaysCoinByCoinAndMovesOnAtTheFifthWhileTheRestKeepPaying) {
   EXPECT_EQ(Logged("Load Next Level"), 1);
 }
 
+// Before: the coins still flying when the next level loaded were lost with the scene.
+TEST_F(NextButton, ArrivesAtTheNextLevelWithTheWholeRewardPaid) {
+  WinWithReward(20);
+  LevelManager::LoadSceneHook = nullptr;  // the next level loads at the end of the frame
+  const int loadsBefore = engine->sceneLoads();
+  Tap("NextButton");
+  Wait(1.7f);
+  ASSERT_EQ(engine->sceneLoads(), loadsBefore + 1);
+  EXPECT_EQ(coins(), 120);
+  EXPECT_EQ(engine::Prefs::Of(*engine).GetInt("Coins", -1), 120);
+  EXPECT_EQ(content->progress.currentLevel->Value(), 2);
+  EXPECT_EQ(ui().LevelNoText->text, "Level 3");
+  EXPECT_EQ(CoinsInFlight(), 0);
+  EXPECT_FALSE(win().isEnabled);
+}
+
 TEST_F(NextButton, AFiveCoinRewardMovesOnWithTheLastCoin) {
   WinWithReward(5);
   std::vector<int> seen;
