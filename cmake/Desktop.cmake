@@ -43,18 +43,3 @@ install(TARGETS placecards RUNTIME DESTINATION bin)
 if(PC_FONT_REGULAR)
   install(FILES ${PC_FONT_REGULAR} ${PC_FONT_BOLD} DESTINATION share/placecards/fonts)
 endif()
-
-# The window smoke test: the real window under a virtual X screen with Mesa's software renderer,
-# played through X input events, screenshots checked.
-if(PLACECARDS_TESTS)
-  enable_testing()
-  find_program(PC_XVFB_RUN xvfb-run)
-  find_program(PC_XDOTOOL xdotool)
-  if(PC_XVFB_RUN AND PC_XDOTOOL)
-    add_test(NAME WindowSmokeTestDrawsHomeLevelAndWin
-      COMMAND bash ${CMAKE_SOURCE_DIR}/tests/render/window_smoke.sh $<TARGET_FILE:placecards>
-        ${CMAKE_BINARY_DIR}/window-smoke)
-    set_tests_properties(WindowSmokeTestDrawsHomeLevelAndWin PROPERTIES TIMEOUT 600
-      RUN_SERIAL TRUE)
-  endif()
-endif()

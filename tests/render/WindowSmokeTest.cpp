@@ -1,0 +1,349 @@
+// The real window under a virtual X screen with Mesa's software renderer: the game is played
+// through X input events (xdotool) and its screenshots are checked. Skipped where Xvfb or
+// xdotool is missing.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Renderer.hpp"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kWinW = 540, kWinH = 960;
+
+bool Have(const char* tool) {
+  return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+int Shell(const std::string& cmd) {
+  int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string Output(const std::string& cmd) {
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[512];
+    while (fgets(buf, sizeof buf, p))
+      out += buf;
+    pclose(p);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+    out.pop_back();
+  return out;
+}
+
+void Sleep(double seconds) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(seconds * 1000)));
+}
+
+/// Waits until `pred` holds, up to `seconds`.
+template <class F>
+bool WaitFor(double seconds, F pred) {
+  auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+  while (Clock::now() < end) {
+    if (pred()) return true;
+    Sleep(0.1);
+  }
+  return pred();
+}
+
+/// A background process started through the shell, its id kept so it is ended by id.
+struct Process {
+  pid_t pid = 0;
+  ~Process() { Stop(); }
+  /// Runs `cmd` with /bin/sh as a child of this process (so its exit code can be read).
+  bool Start(const std::string& cmd) {
+    pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+      execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return true;
+  }
+  bool Alive() const { return pid > 0 && kill(pid, 0) == 0 && !Exited(); }
+  bool Exited() const {
+    int st = 0;
+    pid_t r = waitpid(pid, &st, WNOHANG);
+    if (r == pid) {
+      const_cast<Process*>(this)->status = st;
+      const_cast<Process*>(this)->done = true;
+    }
+    return done;
+  }
+  /// Asks it to stop (SIGTERM) and waits; the exit code, or -1.
+  int Stop(double seconds = 10) {
+    if (pid <= 0) return -1;
+    if (!Exited()) kill(pid, SIGTERM);
+    if (!WaitFor(seconds, [&] { return Exited(); })) {
+      kill(pid, SIGKILL);
+      WaitFor(2, [&] { return Exited(); });
+    }
+    pid = 0;
+    return done && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int status = 0;
+  bool done = false;
+};
+
+class WindowSmoke : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* t : {"Xvfb", "xdotool"})
+      if (!Have(t)) GTEST_SKIP() << t << " is not installed";
+    work_ = fs::temp_directory_path() / ("pc_window_smoke_" + std::to_string(getpid()));
+    fs::remove_all(work_);
+    fs::create_directories(work_);
+    // A display of our own; Xvfb picks a free number and tells it on the given descriptor.
+    ASSERT_TRUE(
+        xvfb_.Start("exec Xvfb -displayfd 1 -screen 0 1280x1024x24 +extension GLX "
+                    "-nolisten tcp > " +
+                    (work_ / "display").string() + " 2> " + (work_ / "xvfb.log").string()));
+    ASSERT_TRUE(WaitFor(20, [&] { return !Slurp(work_ / "display").empty(); }))
+        << "Xvfb did not start: " << Slurp(work_ / "xvfb.log");
+    display_ = ":" + Output("cat " + (work_ / "display").string());
+    // Software GL, no sound device, and the drivers' own leaks are none of ours.
+    env_ = "DISPLAY=" + display_ +
+           " LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe SDL_AUDIODRIVER=dummy "
+           "ASAN_OPTIONS=detect_leaks=0 ";
+  }
+  void TearDown() override {
+    game_.Stop();
+    xvfb_.Stop();
+    if (!HasFailure()) fs::remove_all(work_);
+  }
+
+  /// Starts the game's window with a save folder of its own.
+  void StartGame(const fs::path& save) {
+    fs::create_directories(save);
+    log_ = save / "game.log";
+    ASSERT_TRUE(game_.Start("exec env " + env_ + std::string(PC_BINARY) + " --save-dir " +
+                            save.string() + " --window 540x960 > /dev/null 2> " + log_.string()));
+    window_ = Output("env " + env_ +
+                     "timeout 60 xdotool search --sync --onlyvisible --name "
+                     "'^Placecards$' | head -n 1");
+    ASSERT_FALSE(window_.empty()) << "no window appeared:\n" << Slurp(log_);
+    X("windowfocus --sync " + window_);
+    // The mouse rests inside the window, so keys go to it.
+    X("mousemove --window " + window_ + " 270 480");
+  }
+
+  int X(const std::string& args) { return Shell("env " + env_ + "xdotool " + args); }
+
+  /// Logical pixels (1080 x 1920, y up) to the window's pixels.
+  std::string At(double x, double y) const {
+    return std::to_string(static_cast<int>(x * kWinW / 1080)) + " " +
+           std::to_string(static_cast<int>((1920 - y) * kWinH / 1920));
+  }
+
+  int Count(const std::string& text) const {
+    std::string log = Slurp(log_);
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+      ++n;
+    return n;
+  }
+
+  /// F12, then the path the game saved the picture to.
+  std::string Screenshot(const std::string& keep) {
+    int before = Count("Screenshot saved to ");
+    X("key --window " + window_ + " F12");
+    bool ok = WaitFor(20, [&] { return Count("Screenshot saved to ") > before; });
+    EXPECT_TRUE(ok) << "no screenshot was saved:\n" << Slurp(log_);
+    if (!ok) return "";
+    std::string log = Slurp(log_);
+    size_t at = log.rfind("Screenshot saved to ");
+    std::string path = log.substr(at + 20, log.find('\n', at) - at - 20);
+    fs::path out = work_ / keep;
+    fs::copy_file(path, out, fs::copy_options::overwrite_existing);
+    // Kept where the README shows them from.
+    if (const char* dir = std::getenv("PLACECARDS_SCREENSHOT_DIR"))
+      fs::copy_file(path, fs::path(dir) / keep, fs::copy_options::overwrite_existing);
+    return out.string();
+  }
+
+  fs::path work_;
+  std::string display_, env_, window_;
+  fs::path log_;
+  Process xvfb_, game_;
+};
+
+/// A picture as the player would see it: the window's size and something drawn on it.
+void ExpectAPicture(const std::string& path, const char* what) {
+  engine::Bitmap b = engine::ReadPng(path);
+  ASSERT_FALSE(b.empty()) << what << ": no readable PNG at " << path;
+  EXPECT_EQ(b.width, kWinW) << what;
+  EXPECT_EQ(b.height, kWinH) << what;
+  std::set<uint32_t> colours;
+  double sum = 0, sq = 0;
+  const size_t n = b.rgba.size() / 4;
+  for (size_t i = 0; i < n; ++i) {
+    const uint8_t* p = &b.rgba[i * 4];
+    colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+    sum += l;
+    sq += l * l;
+  }
+  double mean = sum / n, sd = std::sqrt(std::max(0.0, sq / n - mean * mean));
+  EXPECT_GT(colours.size(), 200u) << what << " looks blank";
+  EXPECT_GT(sd, 12) << what << " looks blank";
+}
+
+double Changed(const std::string& a, const std::string& b) {
+  engine::Bitmap x = engine::ReadPng(a), y = engine::ReadPng(b);
+  if (x.rgba.size() != y.rgba.size() || x.empty()) return 0;
+  size_t n = 0;
+  for (size_t i = 0; i < x.rgba.size(); i += 4)
+    if (std::abs(x.rgba[i] - y.rgba[i]) + std::abs(x.rgba[i + 1] - y.rgba[i + 1]) +
+            std::abs(x.rgba[i + 2] - y.rgba[i + 2]) >
+        60)
+      ++n;
+  return static_cast<double>(n) / (x.rgba.size() / 4);
+}
+
+/// Where the first card and its right seat are on the logical screen, asked of the headless game
+/// in the same state (the layout does not depend on the frame rate).
+bool ProbeLevel(const fs::path& work, double card[2], double seat[2]) {
+  fs::path save = work / "probe-save", cmds = work / "probe.jsonl", out = work / "probe.out";
+  fs::create_directories(save);
+  std::ofstream(cmds) << "{\"cmd\":\"wait\",\"seconds\":5}\n"
+                         "{\"cmd\":\"find\",\"type\":\"DraggableObject\"}\n"
+                         "{\"cmd\":\"find\",\"type\":\"Slots\"}\n"
+                         "{\"cmd\":\"quit\"}\n";
+  Shell("ASAN_OPTIONS=detect_leaks=0 " + std::string(PC_BINARY) +
+        " --headless --automation --save-dir " + save.string() + " < " + cmds.string() + " > " +
+        out.string() + " 2> " + (work / "probe.log").string());
+  std::ifstream f(out);
+  std::string line;
+  std::vector<nlohmann::json> answers;
+  while (std::getline(f, line))
+    answers.push_back(nlohmann::json::parse(line, nullptr, false));
+  if (answers.size() < 3) return false;
+  const nlohmann::json& cards = answers[1]["objects"];
+  const nlohmann::json& seats = answers[2]["objects"];
+  if (!cards.is_array() || !seats.is_array()) return false;
+  // The first card of the tray: the leftmost shown card.
+  const nlohmann::json* best = nullptr;
+  for (const auto& c : cards)
+    if (c.value("active", false) && c["screen"].is_array() &&
+        (!best || c["screen"][0].get<double>() < (*best)["screen"][0].get<double>()))
+      best = &c;
+  if (!best) return false;
+  card[0] = (*best)["screen"][0];
+  card[1] = (*best)["screen"][1];
+  const nlohmann::json& correct = (*best)["fields"]["CorrectSlot"];
+  for (const auto& s : seats)
+    if (correct.is_object() && s["id"] == correct["id"] && s["screen"].is_array()) {
+      seat[0] = s["screen"][0];
+      seat[1] = s["screen"][1];
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+TEST_F(WindowSmoke, ALevelIsPlayedThroughRealInputAndTheWinPanelShows) {
+  double card[2], seat[2];
+  ASSERT_TRUE(ProbeLevel(work_, card, seat))
+      << "the level has no card and seat to play:\n"
+      << Slurp(work_ / "probe.out") << Slurp(work_ / "probe.log");
+  ASSERT_NO_FATAL_FAILURE(StartGame(work_ / "level-save"));
+  // A new player goes straight into the first level; let its cards and hints arrive.
+  Sleep(6);
+  ASSERT_TRUE(game_.Alive()) << Slurp(log_);
+  std::string level = Screenshot("level.png");
+  ExpectAPicture(level, "the level");
+
+  // Drag the first card onto its seat as a player would: press, move in steps, let go.
+  X("mousemove --window " + window_ + " " + At(card[0], card[1]) + " mousedown 1");
+  Sleep(0.3);
+  for (int i = 1; i <= 12; ++i) {
+    double t = i / 12.0;
+    X("mousemove --window " + window_ + " " +
+      At(card[0] + (seat[0] - card[0]) * t, card[1] + (seat[1] - card[1]) * t));
+    Sleep(0.08);
+  }
+  Sleep(0.6);
+  X("mouseup 1");
+  Sleep(2.5);
+  EXPECT_GE(Count("P- down"), 1) << Slurp(log_);
+  EXPECT_GE(Count("Dragging on"), 1) << "the drag never reached the card";
+  EXPECT_GE(Count("P- up"), 1);
+  std::string placed = Screenshot("placed.png");
+  EXPECT_GT(Changed(level, placed), 0.01) << "nothing changed on screen after the placement";
+
+  // The development key C completes the level; the win panel follows 1.25 s later.
+  X("key --window " + window_ + " c");
+  ASSERT_TRUE(WaitFor(15, [&] { return Count("Level Completed") > 0; })) << Slurp(log_);
+  Sleep(4);
+  std::string win = Screenshot("win.png");
+  ExpectAPicture(win, "the win panel");
+  EXPECT_GT(Changed(placed, win), 0.05) << "the win panel did not show";
+
+  // Told to stop, the game closes cleanly.
+  EXPECT_EQ(game_.Stop(), 0) << Slurp(log_);
+}
+
+TEST_F(WindowSmoke, TheHomeScreenShowsThePacksAndEscapeQuits) {
+  fs::path save = work_ / "home-save";
+  fs::create_directories(save);
+  // A returning player: the tutorial was seen, so the home screen lists the packs.
+  std::ofstream(save / "prefs.json") << "{\"Tut\": 1}\n";
+  ASSERT_NO_FATAL_FAILURE(StartGame(save));
+  Sleep(5);
+  ASSERT_TRUE(game_.Alive()) << Slurp(log_);
+  std::string home = Screenshot("home.png");
+  ExpectAPicture(home, "the home screen");
+  X("key --window " + window_ + " Escape");
+  EXPECT_TRUE(WaitFor(15, [&] { return game_.Exited(); })) << "Escape on the home screen quits";
+  EXPECT_EQ(game_.Stop(), 0) << Slurp(log_);
+}
+
+TEST_F(WindowSmoke, TheWindowFollowsAResizeWithLetterboxBars) {
+  fs::path save = work_ / "resize-save";
+  fs::create_directories(save);
+  std::ofstream(save / "prefs.json") << "{\"Tut\": 1}\n";
+  ASSERT_NO_FATAL_FAILURE(StartGame(save));
+  Sleep(3);
+  X("windowsize --sync " + window_ + " 900 700");
+  Sleep(2);
+  std::string wide = Screenshot("wide.png");
+  engine::Bitmap b = engine::ReadPng(wide);
+  ASSERT_EQ(b.width, 900);
+  ASSERT_EQ(b.height, 700);
+  // The logical screen is 394 pixels wide at this height, centred: the far left is a bar, the
+  // middle is the game.
+  auto px = [&](int x, int y) { return &b.rgba[(static_cast<size_t>(y) * b.width + x) * 4]; };
+  EXPECT_LT(px(10, 350)[0] + px(10, 350)[1] + px(10, 350)[2], 80) << "no bar on the left";
+  std::set<uint32_t> middle;
+  for (int y = 0; y < 700; y += 7)
+    for (int x = 300; x < 600; x += 7)
+      middle.insert(px(x, y)[0] << 16 | px(x, y)[1] << 8 | px(x, y)[2]);
+  EXPECT_GT(middle.size(), 20u) << "the game is not drawn in the middle";
+  EXPECT_EQ(game_.Stop(), 0);
+}
