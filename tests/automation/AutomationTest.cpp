@@ -43,14 +43,15 @@ class TempDir {
 };
 
 // The program in automation mode, with pipes on its standard input and output. Standard error
-// goes to a file.
+// goes to a file. It plays the small fixture content, which stays valid while the shipped content
+// is being written.
 class Driver {
  public:
   /// `save` names the save folder inside `dir`, so that runs can keep their saves apart.
   Driver(const TempDir& dir, std::vector<std::string> extra, const std::string& save = "save")
       : errPath_(dir / (save + "-stderr.txt")) {
     std::vector<std::string> args = {PC_BINARY,  "--headless", "--save-dir",
-                                     dir / save, "--data",     PC_DATA_DIR};
+                                     dir / save, "--data",     PC_TEST_FIXTURES "/content"};
     args.insert(args.end(), extra.begin(), extra.end());
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;
