@@ -246,14 +246,15 @@ Compass* PanelTemplates::BuildCompass(engine::Engine& e, SceneObject* hud, Vec3 
   canvas->transform()->SetPosition(at);
   auto* compass = canvas->AddComponent<Compass>();
   SceneObject* visual = Ui(e, "Visual", canvas, {}, {260, 260});
+  // Closed until the compass opens it.
+  visual->transform()->SetLocalScale(Vec3::Zero());
   Picture(visual, "circle");
   SceneObject* ringObj = Ui(e, "TimerFill", visual, {}, {250, 250});
   engine::Image* ring = Picture(ringObj, "ring");
   ring->type = engine::ImageType::kFilled;
   ring->fillMethod = engine::FillMethod::kRadial360;
   ring->fillOrigin = 2;
-  Picture(Ui(e, "Needle", visual, {0, 40, 0}, {90, 90}), "icon:compass");
-  engine::Text* timer = Label(e, "TimerText", visual, {0, -50, 0}, {200, 60}, 44, "00:00");
+  engine::Text* timer = Label(e, "TimerText", visual, {0, -70, 0}, {200, 60}, 44, "00:00");
 
   SceneObject* arrows[2];
   const char* names[2] = {"inArrow", "OutArrow"};
