@@ -159,6 +159,9 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   scroll->content = hints->GetComponent<engine::UiRect>();
   SceneObject* wheel = Ui(e, "ScrollWheel", panel, {520, -515, 0}, {10, 240});
   Picture(wheel, "bar");
+  // An empty list does not scroll; the controller turns scrolling on once four lines are in.
+  wheel->SetActive(false);
+  scroll->SetEnabled(false);
 
   std::vector<engine::Ref<engine::Image>> hearts;
   std::vector<engine::Ref<engine::UiParticleEffect>> heartBursts;
