@@ -609,8 +609,8 @@ const std::map<std::string, IconFn>& Icons() {
 void PackScene(Raster& r, int pack) {
   const int theme = (pack - 1) % 4;
   // Sky.
-  Color skyTop = theme == 1 ? Hex(0xf7d9b5) : theme == 2 ? Hex(0xbfd8f0) : Hex(0x8fd3f5);
-  Color skyLow = theme == 1 ? Hex(0xfcefdc) : theme == 2 ? Hex(0xe6f0fa) : Hex(0xd8f1fb);
+  Color skyTop = theme == 1 ? Hex(0xf7d9b5) : Hex(0x8fd3f5);
+  Color skyLow = theme == 1 ? Hex(0xfcefdc) : Hex(0xd8f1fb);
   r.Shape([](Vec2) { return -1000.0f; }, {0, 0}, {512, 320},
           [&](Vec2 p) { return engine::Lerp(skyTop, skyLow, p.y / 320); });
   if (theme == 0) {  // garden party
@@ -643,27 +643,54 @@ void PackScene(Raster& r, int pack) {
     r.RoundRect({322, 210}, {338, 290}, 4, Shade(Palette::kWood, 0.7f));
     r.RoundRect({300, 182}, {324, 206}, 6, Palette::kCream);
     r.RoundRect({344, 186}, {364, 206}, 6, Palette::kBlue);
-  } else if (theme == 2) {  // classroom
+  } else if (theme == 2) {  // library: shelves of coloured books, a reading lamp
+    r.Shape([](Vec2) { return -1000.0f; }, {0, 0}, {512, 320}, [](Vec2) { return Hex(0xefe2c8); });
     r.Shape([](Vec2) { return -1000.0f; }, {0, 240}, {512, 320},
-            [](Vec2) { return Hex(0xd9b98c); });
-    r.RoundRect({96, 40}, {416, 170}, 8, Hex(0x7a5234));
-    r.RoundRect({108, 52}, {404, 158}, 4, Hex(0x3f6b4f));
-    r.Polyline({{140, 90}, {170, 80}, {200, 100}, {230, 84}}, 4, Palette::kCream);
-    r.Star({330, 100}, 22, 0.5f, Palette::kGold);
-    for (float x : {90.f, 256.f, 422.f}) {
-      r.RoundRect({x - 60, 230}, {x + 60, 244}, 5, Palette::kWood);
-      r.RoundRect({x - 52, 244}, {x - 44, 292}, 3, Shade(Palette::kWood, 0.7f));
-      r.RoundRect({x + 44, 244}, {x + 52, 292}, 3, Shade(Palette::kWood, 0.7f));
+            [](Vec2) { return Hex(0xa8744a); });
+    const Color books[] = {Palette::kRed,   Palette::kBlue,   Palette::kGold,
+                           Palette::kGreen, Palette::kPurple, Palette::kOrange};
+    for (float sx : {30.f, 282.f}) {
+      r.RoundRect({sx, 30}, {sx + 200, 236}, 6, Hex(0x7a5234));
+      for (int row = 0; row < 3; ++row) {
+        float y = 96.0f + row * 66;
+        r.RoundRect({sx + 8, y - 4}, {sx + 192, y + 4}, 2, Hex(0x5b3b28));
+        for (int k = 0; k < 9; ++k) {
+          float h = 44 + (k * 7 + row * 5) % 14;
+          r.RoundRect({sx + 12 + k * 20.0f, y - 4 - h}, {sx + 28 + k * 20.0f, y - 4}, 3,
+                      books[(k + row * 2) % 6]);
+        }
+      }
     }
-  } else {  // beach
-    r.Circle({100, 70}, 40, Palette::kGold);
-    r.Shape([](Vec2) { return -1000.0f; }, {0, 170}, {512, 230},
-            [](Vec2) { return Hex(0x3fa7d6); });
-    r.Ellipse({256, 360}, {420, 150}, Hex(0xf3d9a4));
-    r.Polygon({{300, 160}, {400, 120}, {500, 160}}, Palette::kRed);
-    r.Polygon({{300, 160}, {350, 135}, {400, 160}}, Palette::kCream);
-    r.Line({400, 120}, {400, 290}, 6, Palette::kInk);
-    r.Ellipse({160, 270}, {70, 16}, Palette::kBlue);
+    r.Line({256, 300}, {256, 180}, 6, Palette::kInk);
+    r.Polygon({{226, 184}, {286, 184}, {272, 150}, {240, 150}}, Palette::kGreen);
+    r.Ellipse({256, 300}, {30, 8}, Palette::kInk);
+  } else {  // birthday: bunting, balloons and a cake
+    r.Shape([](Vec2) { return -1000.0f; }, {0, 0}, {512, 320},
+            [](Vec2 p) { return engine::Lerp(Hex(0xffd6e5), Hex(0xfff1d6), p.y / 320); });
+    r.Shape([](Vec2) { return -1000.0f; }, {0, 250}, {512, 320},
+            [](Vec2) { return Hex(0xf4c7a1); });
+    const Color flags[] = {Palette::kRed, Palette::kGold, Palette::kBlue, Palette::kGreen,
+                           Palette::kPurple};
+    r.Polyline({{0, 30}, {128, 56}, {256, 40}, {384, 56}, {512, 30}}, 3, Palette::kInk);
+    for (int i = 0; i < 12; ++i) {
+      float x = 20.0f + i * 42, y = 34 + 18 * std::sin(i * 0.8f + 0.3f);
+      r.Polygon({{x - 14, y}, {x + 14, y}, {x, y + 30}}, flags[i % 5]);
+    }
+    for (int i = 0; i < 4; ++i) {
+      Vec2 c{60.0f + i * 36, 120.0f + (i % 2) * 24};
+      r.Line(c + Vec2{0, 30}, c + Vec2{6, 150}, 2, Palette::kInk);
+      r.Ellipse(c, {22, 28}, flags[(i + 2) % 5]);
+      r.Ellipse(c + Vec2{-7, -10}, {5, 8}, Color{1, 1, 1, 0.5f});
+    }
+    r.RoundRect({300, 230}, {480, 250}, 6, Palette::kCream);
+    r.RoundRect({330, 170}, {450, 232}, 10, Hex(0xf7d0a6));
+    r.RoundRect({330, 170}, {450, 186}, 8, Hex(0xff8fb1));
+    r.RoundRect({350, 128}, {430, 172}, 8, Hex(0xf7d0a6));
+    r.RoundRect({350, 128}, {430, 140}, 6, Hex(0xff8fb1));
+    for (float x : {370.f, 390.f, 410.f}) {
+      r.RoundRect({x - 3, 104}, {x + 3, 128}, 2, Palette::kCream);
+      r.Ellipse({x, 98}, {4, 7}, Palette::kGold);
+    }
   }
 }
 

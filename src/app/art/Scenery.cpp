@@ -194,8 +194,8 @@ SceneObject* BuildScenery(engine::Engine& e, engine::Transform* parent, const Sc
 
 engine::Color ThemeSkyColor(const std::string& worldType) {
   if (worldType == "pack_2") return Hex(0xf6dcc0);
-  if (worldType == "pack_3") return Hex(0xcfe0ee);
-  if (worldType == "pack_4") return Hex(0x9ad8f2);
+  if (worldType == "pack_3") return Hex(0xe9dcc4);
+  if (worldType == "pack_4") return Hex(0xffd6e5);
   return Hex(0xa7dcf3);
 }
 
@@ -223,19 +223,55 @@ SceneObject* BuildThemeGround(engine::Engine& e, engine::Transform* parent,
     item("window", Palette::kWood, {3, 0, 6.85f});
     item("counter", Hex(0x9b6b43), {5.5f, 0, 5.5f}, 0, {1.2f, 1, 1});
     item("plant", Palette::kCream, {-6, 0, 5.8f});
-  } else if (worldType == "pack_3") {  // classroom: lino floor, a board
-    plane({60, 0, 60}, Hex(0xd8c7a3), {0, 0, 0});
-    item("wall", Hex(0xe8eef2), {0, 0, 7}, 0, {5, 1.4f, 1});
-    item("board", Hex(0x3f6b4f), {0, 0, 6.8f});
-    item("shelf", Palette::kWood, {-5, 0, 6.6f});
-    item("plant", Palette::kRed, {5, 0, 6.4f});
-  } else if (worldType == "pack_4") {  // beach: sand, the sea behind
-    plane({60, 0, 60}, Hex(0xf1d8a2), {0, 0, 0});
-    auto* sea = plane({60, 0, 30}, Hex(0x4fb3dc), {0, 0.004f, 22});
-    sea->unlit = true;
-    item("umbrella", Palette::kRed, {-5, 0, 4});
-    item("umbrella", Palette::kBlue, {5.5f, 0, 5});
-    item("tree", Hex(0x4fa64a), {-7, 0, 8});
+  } else if (worldType == "pack_3") {  // library: shelves along the walls, a rug, lamps
+    plane({60, 0, 60}, Hex(0xb07a4f), {0, 0, 0});
+    for (int i = -6; i <= 6; ++i)
+      plane({0.05f, 0, 60}, Hex(0x9b6b43), {i * 1.0f, 0.002f, 0});
+    item("wall", Hex(0xefe2c8), {0, 0, 7.2f}, 0, {5, 1.4f, 1});
+    for (float x : {-4.5f, -3.2f, 3.2f, 4.5f})
+      item("shelf", Hex(0x8a5a3b), {x, 0, 6.8f});
+    item("window", Palette::kWood, {0, 0, 7.05f});
+    item("lamp", Palette::kGreen, {-6, 0, 4});
+    item("plant", Palette::kBlue, {6, 0, 4.5f});
+  } else if (worldType == "pack_4") {  // birthday: bunting, balloons, a cake and presents
+    plane({60, 0, 60}, Hex(0xf4c7a1), {0, 0, 0});
+    for (int i = -5; i <= 5; ++i)
+      plane({0.5f, 0, 60}, Hex(0xf7d5b5), {i * 1.4f, 0.002f, 0});
+    item("wall", Hex(0xffe3ee), {0, 0, 7.2f}, 0, {5, 1.4f, 1});
+    const Color party[] = {Palette::kRed, Palette::kGold, Palette::kBlue, Palette::kGreen,
+                           Palette::kPurple};
+    // Bunting along the wall.
+    for (int i = 0; i < 17; ++i) {
+      SceneObject* flag = e.CreateObject("Flag", root->transform());
+      flag->transform()->SetLocalPosition(
+          {-8.0f + i * 1.0f, 2.9f - 0.25f * std::sin(i * 0.7f), 7.0f});
+      flag->transform()->SetLocalEulerAngles({0, 0, 180});
+      flag->AddComponent<MeshRenderer>(MeshShape::kCone, Vec3{0.45f, 0.55f, 0.06f}, party[i % 5]);
+    }
+    // Balloons on strings.
+    for (int i = 0; i < 6; ++i) {
+      float x = (i < 3 ? -6.5f : 5.5f) + (i % 3) * 0.5f, h = 2.2f + (i % 2) * 0.35f;
+      SceneObject* b = e.CreateObject("Balloon", root->transform());
+      b->transform()->SetLocalPosition({x, 0, 4.5f + (i % 3) * 0.4f});
+      b->AddComponent<MeshRenderer>(MeshShape::kSphere, Vec3{0.5f, 0.6f, 0.5f}, party[i % 5])
+          ->offset = {0, h, 0};
+      b->AddComponent<MeshRenderer>(MeshShape::kCylinder, Vec3{0.015f, h - 0.3f, 0.015f},
+                                    Palette::kCream)
+          ->offset = {0, (h - 0.3f) / 2, 0};
+    }
+    item("table", Palette::kCream, {5.5f, 0, 6}, 0, {1.4f, 1, 0.9f});
+    item("cake", Palette::kRed, {5.5f, 0.79f, 6});
+    for (int i = 0; i < 3; ++i) {
+      SceneObject* gift = e.CreateObject("Present", root->transform());
+      gift->transform()->SetLocalPosition({-5.0f + i * 0.7f, 0, 6.2f});
+      gift->transform()->SetLocalEulerAngles({0, i * 20.0f, 0});
+      float s = 0.45f - i * 0.08f;
+      gift->AddComponent<MeshRenderer>(MeshShape::kRoundedBox, Vec3{s, s, s}, party[(i + 1) % 5])
+          ->offset = {0, s / 2, 0};
+      gift->AddComponent<MeshRenderer>(MeshShape::kBox, Vec3{s + 0.01f, s + 0.01f, 0.08f},
+                                       Palette::kCream)
+          ->offset = {0, s / 2, 0};
+    }
   } else {  // garden party: grass, trees and flowers
     plane({60, 0, 60}, Palette::kGrass, {0, 0, 0});
     plane({6, 0, 60}, Hex(0xe9d8b4), {0, 0.002f, 0})->color = Hex(0xbfe09a);

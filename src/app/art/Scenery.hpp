@@ -25,8 +25,9 @@ engine::SceneObject* BuildScenery(engine::Engine& engine, engine::Transform* par
                                   const SceneryItem& item);
 
 /// Builds the ground and the surroundings of a pack's level scene (`worldType` "pack_1" ..
-/// "pack_4": garden, cafe, ... as the catalogue themes them) under `parent`, centred on the
-/// level's centre, wide enough to fill the view at the widest zoom. Returns the root, "Ground".
+/// "pack_4": garden party, coffee corner, library, birthday; anything else: the garden) under
+/// `parent`, centred on the level's centre, wide enough to fill the view at the widest zoom.
+/// Returns the root, "Ground".
 engine::SceneObject* BuildThemeGround(engine::Engine& engine, engine::Transform* parent,
                                       const std::string& worldType);
 
