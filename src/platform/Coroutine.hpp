@@ -41,11 +41,20 @@ class Task {
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
+#ifdef __EMSCRIPTEN__
+    // WebAssembly without tail calls (older phones) cannot hand control over symmetrically: the
+    // awaiting step is resumed from here, one stack level per nested sub-step. Nothing touches
+    // this frame afterwards, so the awaiting step may destroy it.
+    void await_suspend(Handle h) noexcept {
+      if (auto next = h.promise().continuation) next.resume();
+    }
+#else
     coro::coroutine_handle<> await_suspend(Handle h) noexcept {
       auto next = h.promise().continuation;
       if (next) return next;
       return coro::noop_coroutine();
     }
+#endif
     void await_resume() noexcept {}
   };
 
@@ -74,17 +83,33 @@ class Task {
     if (h_) h_.destroy();
   }
 
-  bool valid() const { return static_cast<bool>(h_); }
-  bool done() const { return !h_ || h_.done(); }
+  bool valid() const {
+    return static_cast<bool>(h_);
+  }
+  bool done() const {
+    return !h_ || h_.done();
+  }
   /// Hands the frame over to the scheduler.
-  Handle Release() { return std::exchange(h_, {}); }
+  Handle Release() {
+    return std::exchange(h_, {});
+  }
 
   // Awaiting a task runs it as a sub-step of the awaiting one.
-  bool await_ready() const noexcept { return !h_ || h_.done(); }
+  bool await_ready() const noexcept {
+    return !h_ || h_.done();
+  }
+#ifdef __EMSCRIPTEN__
+  // See FinalAwaiter: `this` may be gone once the sub-step returns.
+  void await_suspend(coro::coroutine_handle<> parent) noexcept {
+    h_.promise().continuation = parent;
+    h_.resume();
+  }
+#else
   coro::coroutine_handle<> await_suspend(coro::coroutine_handle<> parent) noexcept {
     h_.promise().continuation = parent;
     return h_;
   }
+#endif
   void await_resume() const noexcept {}
 
  private:

@@ -59,6 +59,8 @@ class WebCanvas {
   bool HandleWheel(const void* event);
   bool HandleKey(int type, const void* event);
   void HandleVisibility(bool hidden);
+  /// Lets go of every finger, button and key (the page lost focus or was hidden).
+  void ReleaseHeld();
 
  private:
   void PushTouches();
