@@ -92,7 +92,7 @@ Group MakeGroup(const std::string& type, int seats) {
     for (int i = 0; i < k; ++i)
       g.facing.push_back({i, k + i});
     g.width = 1.1 * k + 0.3;
-    g.depth = 3.0;
+    g.depth = 2.7;
     g.scale = {1.1 * k + 0.2, 1, 1.2};
   } else if (type == "round") {
     g.kind = "roundtable";
@@ -111,7 +111,7 @@ Group MakeGroup(const std::string& type, int seats) {
     if (seats % 2 == 0)
       for (int i = 0; i < seats / 2; ++i)
         g.facing.push_back({i, i + seats / 2});
-    g.width = g.depth = 2.8;
+    g.width = g.depth = 2.7;
     g.scale = {1.5, 1, 1.5};
   } else {
     // Rows: a bench or sofa faces the viewer; counter stools face the counter.
@@ -128,7 +128,7 @@ Group MakeGroup(const std::string& type, int seats) {
     }
     g.itemZ = counter ? 0.35 : 0;
     g.width = seats * 1.0 + 0.4;
-    g.depth = 1.8;
+    g.depth = 1.5;
     g.scale = {seats * 1.0 + 0.2, 1, counter ? 0.6 : 0.8};
   }
   return g;
@@ -240,10 +240,10 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
   const int m = o.characters + o.spareSeats;
 
   // Seat groups whose sizes add up to the seats wanted.
-  int wantGroups = m <= 4 ? 1 : m <= 7 ? 2 : m <= 11 ? 3 : 4;
+  int wantGroups = m <= 4 ? 1 : m <= 8 ? 2 : 3;
   std::vector<Group> groups;
   for (int attempt = 0; attempt < 2000 && groups.empty(); ++attempt) {
-    int g = std::max(1, wantGroups - (attempt > 1000 ? 1 : 0));
+    int g = wantGroups + (attempt > 1000 ? 1 : 0);
     std::vector<int> sizes(g, m / g);
     for (int i = 0; i < m % g; ++i)
       sizes[i]++;
@@ -274,20 +274,43 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
     return nullptr;
   }
 
-  // Groups on a grid, front to back, centred on the origin.
+  // Groups in rows of at most two, front to back, each row packed by its own widths and the
+  // whole centred on the origin: the level is seen in the upper half of a portrait screen, so
+  // it must stay narrow.
   {
-    int cols = groups.size() <= 2 ? static_cast<int>(groups.size()) : 2;
-    int rows = (static_cast<int>(groups.size()) + cols - 1) / cols;
-    double cellW = 0, cellD = 0;
-    for (const auto& g : groups) {
-      cellW = std::max(cellW, g.width + 1.4);
-      cellD = std::max(cellD, g.depth + 1.0);
-    }
+    const double gapX = 0.9, gapZ = 0.6;
+    // Two groups share a row only while the row stays within the width a wide view shows.
+    const double maxRow = 8.4;
+    std::vector<std::vector<size_t>> rows;
+    double rowWidth = 0;
     for (size_t i = 0; i < groups.size(); ++i) {
-      int c = static_cast<int>(i) % cols, r = static_cast<int>(i) / cols;
-      int inRow = std::min(cols, static_cast<int>(groups.size()) - r * cols);
-      groups[i].cx = Round2((c - (inRow - 1) / 2.0) * cellW);
-      groups[i].cz = Round2((r - (rows - 1) / 2.0) * cellD);
+      if (rows.empty() || rows.back().size() == 2 || rowWidth + gapX + groups[i].width > maxRow) {
+        rows.emplace_back();
+        rowWidth = -gapX;
+      }
+      rows.back().push_back(i);
+      rowWidth += gapX + groups[i].width;
+    }
+    std::vector<double> depth(rows.size(), 0);
+    double total = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      for (size_t i : rows[r])
+        depth[r] = std::max(depth[r], groups[i].depth);
+      total += depth[r] + (r ? gapZ : 0);
+    }
+    double z = -total / 2;
+    for (size_t r = 0; r < rows.size(); ++r) {
+      double width = 0;
+      for (size_t i : rows[r])
+        width += groups[i].width;
+      width += gapX * (rows[r].size() - 1);
+      double x = -width / 2;
+      for (size_t i : rows[r]) {
+        groups[i].cx = Round2(x + groups[i].width / 2);
+        groups[i].cz = Round2(z + depth[r] / 2);
+        x += groups[i].width + gapX;
+      }
+      z += depth[r] + gapZ;
     }
   }
 
@@ -711,11 +734,19 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
   // The level file.
   json level;
   double cx = Round2((minX + maxX) / 2), cz = Round2((minZ + maxZ) / 2);
-  double extent = std::max(maxX - minX + 2, (maxZ - minZ + 2) * 1.3);
-  double maxFov = std::clamp(std::round(28 + 2.6 * extent), 38.0, 60.0);
+  // Zoomed out, every seat shows in the upper part of the portrait screen: the drag camera
+  // spreads about 66 px per world unit across and 47 px per unit of depth over tan(fov / 2),
+  // and the level's part of the screen is about 860 px wide and 560 px tall.
+  double spread = std::max(
+      {69.0 * (maxX - minX) / 860.0, 47.0 * (maxZ - minZ) / 560.0, std::tan(19.0 * kPi / 180.0)});
+  double maxFov = std::ceil(2 * std::atan(spread) * 180.0 / kPi);
+  if (maxFov > 60) {
+    error = "no set of hints: the layout is too wide for the view";
+    return nullptr;
+  }
   level["LevelData"] = {{"ShowSetLoading", o.setBySet},
                         {"CameraCenter", {cx, 0, cz}},
-                        {"MinFov", extent > 8 ? 25 : 28},
+                        {"MinFov", maxFov >= 52 ? 25 : 28},
                         {"MaxFov", maxFov},
                         {"MinClamp", {Round2(minX - 0.5), Round2(minZ - 0.5)}},
                         {"MaxClamp", {Round2(maxX + 0.5), Round2(maxZ + 0.5)}},
