@@ -147,7 +147,8 @@ void Shuffle(std::vector<T>& v, engine::Random& rnd) {
 }
 
 double Round2(double v) {
-  return std::round(v * 100) / 100;
+  double r = std::round(v * 100) / 100;
+  return r == 0 ? 0.0 : r;  // never "-0.0" in a level file
 }
 
 // A seat in level space, as the generator builds it.
