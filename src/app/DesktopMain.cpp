@@ -122,7 +122,7 @@ int RunWindow(const CommandLine& given) {
     });
 
     engine::Input& input = engine::Input::Of(engine);
-    if (options.touch) input.SetTouchSupported(true);
+    window.forceTouch = options.touch;
     if (!RegisterGame(engine, options)) {
       SDL_Quit();
       return 1;

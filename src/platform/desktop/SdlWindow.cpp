@@ -246,8 +246,10 @@ bool SdlWindow::Pump(Input& input, const WindowKeys& keys) {
         break;
     }
   }
-  // Touch support is what the machine has, checked as devices come and go.
-  input.SetTouchSupported(input.touchSupported() || SDL_GetNumTouchDevices() > 0);
+  // Touch support is what the machine has, checked as devices come and go (or forced on).
+  input.SetTouchSupported(forceTouch || SDL_GetNumTouchDevices() > 0);
+  // Moving to a screen of another pixel density changes the drawable without a resize event.
+  UpdateSizes();
   return running;
 }
 

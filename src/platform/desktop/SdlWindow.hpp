@@ -55,6 +55,9 @@ class SdlWindow {
   /// y up). Points in the letterbox bars map outside 0..1080 x 0..1920.
   Vec2 WindowToLogical(float wx, float wy) const;
 
+  /// Reports touch support even without a touch device (`--touch`).
+  bool forceTouch = false;
+
   /// Whether vertical sync could be set (adaptive or plain).
   bool vsync() const { return vsync_; }
   /// "EGL" or "GLX": how the context was made.
