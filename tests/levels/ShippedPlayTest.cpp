@@ -1,0 +1,188 @@
+// Every shipped level played as a player would: the real level scene, headless, a finger on
+// the input layer at a fixed step. Each card in tray order goes to its seat; a sample of levels
+// first takes one wrong seat.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/LevelScene.hpp"
+#include "content/ContentLoader.hpp"
+#include "content/GameContent.hpp"
+#include "content/NpcInfo.hpp"
+#include "level/DraggableObject.hpp"
+#include "level/LevelManager.hpp"
+#include "level/Slots.hpp"
+#include "level_ui/Uicontoller.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/SaveFile.hpp"
+#include "platform/Transform.hpp"
+#include "platform/ui/UiRect.hpp"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+struct ShippedLevel {
+  int pack = 0;
+  int level = 0;
+  bool wrongFirst = false;  // drop the first card on a wrong seat once
+};
+
+void PrintTo(const ShippedLevel& l, std::ostream* os) {
+  *os << "pack " << l.pack + 1 << " level " << l.level + 1;
+}
+
+class ShippedPlay : public testing::TestWithParam<ShippedLevel> {
+ protected:
+  static void SetUpTestSuite() {
+    std::vector<std::string> problems;
+    content = ContentLoader::Load(PC_DATA_DIR, problems).release();
+    for (const auto& p : problems)
+      ADD_FAILURE() << p;
+  }
+  static void TearDownTestSuite() {
+    delete content;
+    content = nullptr;
+  }
+
+  void Boot(int pack, int level) {
+    engine = std::make_unique<engine::Engine>();
+    engine::Log::Of(*engine).SetEcho(false);
+    LevelScene::Register(*engine, *content);
+    auto& save = engine::SaveFile::Of(*engine);
+    save.SaveInt("DataCurrentWorld", pack);
+    save.SaveInt("DataCurrentLevel", level);
+    // The tutorial locks the camera and guides the first cards: these runs play as a player
+    // who has finished it.
+    save.SaveBool("DataTutorialDone", true);
+    engine->LoadSceneNow(LevelScene::BuildIndexOf(pack));
+    Wait(1.5f);
+  }
+
+  void Frame() { engine->Frame(kStep); }
+  void Wait(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i)
+      Frame();
+  }
+  engine::Input& input() { return engine::Input::Of(*engine); }
+  LevelManager& lm() { return *LevelManager::Instance(); }
+  Uicontoller& ui() { return *lm().Uicontoller; }
+
+  DraggableObject* FirstCard() {
+    for (const auto& c : lm().Icons)
+      if (c) return c.get();
+    return nullptr;
+  }
+  engine::Vec2 ScreenOf(DraggableObject* card) {
+    return card->gameObject()->GetComponent<engine::UiRect>()->ScreenRect().center();
+  }
+  engine::Vec2 ScreenOf(Slots* seat) {
+    engine::Vec3 p = engine::Camera::main(*engine)->WorldToScreenPoint(seat->HoldPos->position());
+    return {p.x, p.y};
+  }
+  /// A free seat that is not `card`'s own: a spare seat, or one a later card belongs on.
+  Slots* WrongSeatFor(DraggableObject* card) {
+    for (auto* s : engine->FindObjectsOfType<Slots>(false))
+      if (s != card->CorrectSlot.get() && !s->itemplaced && s->colEnabled()) return s;
+    return nullptr;
+  }
+
+  /// The finger: press the card, slide to the seat, rest, let go.
+  void Drag(DraggableObject* card, engine::Vec2 to) {
+    input().SetMousePosition(ScreenOf(card));
+    input().SetMouseButton(0, true);
+    Frame();
+    engine::Vec2 from = input().mousePosition();
+    for (int i = 1; i <= 12; ++i) {
+      input().SetMousePosition(from + (to - from) * (i / 12.0f));
+      Frame();
+    }
+    Wait(4 * kStep);
+    input().SetMouseButton(0, false);
+    Frame();
+  }
+
+  /// Waits until the tray offers a card again (the next set comes in 0.085 s steps), or the
+  /// level ends.
+  DraggableObject* NextCard() {
+    for (int i = 0; i < 180 && !lm().isGameWin; ++i) {
+      if (DraggableObject* c = FirstCard(); c && c->can_Be_Selected) return c;
+      Frame();
+    }
+    return lm().isGameWin ? nullptr : FirstCard();
+  }
+
+  static GameContent* content;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+GameContent* ShippedPlay::content = nullptr;
+
+TEST_P(ShippedPlay, SeatingEveryCardOnItsSeatWinsTheLevel) {
+  const ShippedLevel& l = GetParam();
+  ASSERT_NE(content, nullptr);
+  Boot(l.pack, l.level);
+  // Zoomed out, the whole level shows above the tray and the hint list.
+  for (auto* s : engine->FindObjectsOfType<Slots>(false)) {
+    engine::Vec2 at = ScreenOf(s);
+    EXPECT_TRUE(at.x > 40 && at.x < 1040 && at.y > 880 && at.y < 1880)
+        << s->gameObject()->name() << " is at " << at.x << ", " << at.y << " on the screen";
+  }
+  int expectedHearts = 3;
+  if (l.wrongFirst) {
+    DraggableObject* card = NextCard();
+    ASSERT_NE(card, nullptr);
+    Slots* wrong = WrongSeatFor(card);
+    ASSERT_NE(wrong, nullptr) << "no free wrong seat for " << card->NpcInfo->id;
+    Drag(card, ScreenOf(wrong));
+    // The figure falls, the heart goes at the end of the fall, the card comes home.
+    Wait(2.4f);
+    ASSERT_EQ(ui().HeartCount, 2) << card->NpcInfo->id << " was dropped on a wrong seat";
+    expectedHearts = 2;
+  }
+  int placed = 0;
+  while (DraggableObject* card = NextCard()) {
+    Slots* seat = card->CorrectSlot.get();
+    ASSERT_NE(seat, nullptr);
+    engine::Vec2 at = ScreenOf(seat);
+    // The seat must be in the part of the screen the level is seen in.
+    ASSERT_TRUE(at.x > 0 && at.x < 1080 && at.y > 700 && at.y < 1920)
+        << card->NpcInfo->id << "'s seat is at " << at.x << ", " << at.y << " on the screen";
+    Drag(card, at);
+    ASSERT_TRUE(card->isCompleted) << card->NpcInfo->id << " did not settle on its seat";
+    ++placed;
+    Wait(0.3f);
+    ASSERT_LT(placed, 30);
+  }
+  Wait(0.5f);
+  EXPECT_TRUE(lm().isGameWin);
+  EXPECT_FALSE(lm().isGameFail);
+  EXPECT_EQ(ui().HeartCount, expectedHearts);
+  EXPECT_EQ(engine::Log::Of(*engine).Count("Level Completed"), 1);
+}
+
+std::vector<ShippedLevel> AllLevels() {
+  std::vector<ShippedLevel> all;
+  for (int p = 0; p < 4; ++p)
+    for (int i = 0; i < 10; ++i)
+      all.push_back({p, i, false});
+  // One wrong seat first: a small, a large set-by-set and an all-at-once level of each pack.
+  for (int p = 0; p < 4; ++p)
+    for (int i : {1, 5, 6})
+      all.push_back({p, i, true});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedPlay, testing::ValuesIn(AllLevels()),
+                         [](const testing::TestParamInfo<ShippedLevel>& info) {
+                           return "Pack" + std::to_string(info.param.pack + 1) + "Level" +
+                                  std::to_string(info.param.level + 1) +
+                                  (info.param.wrongFirst ? "OneWrongFirst" : "");
+                         });
+
+}  // namespace
