@@ -1,0 +1,186 @@
+// The same road through the automation driver, as a tester's script plays it: a new player from
+// the first start to the second pack, then a restart on the same save folder.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.hpp"
+#include "app/CommandLine.hpp"
+#include "app/Game.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+
+using nlohmann::json;
+
+namespace {
+
+class AutomationRoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pc-auto-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    ASSERT_NE(mkdtemp(buf.data()), nullptr);
+    options.saveDir = buf.data();
+    options.dataDir = PC_DATA_DIR;
+  }
+  void TearDown() override {
+    Stop();
+    std::error_code ec;
+    std::filesystem::remove_all(options.saveDir, ec);
+  }
+  void Start() {
+    engine = std::make_unique<engine::Engine>();
+    engine::Log::Of(*engine).SetEcho(false);
+    ASSERT_TRUE(RegisterGame(*engine, options));
+    driver = std::make_unique<Automation>(*engine, options.dt);
+    engine->LoadSceneNow(engine->FirstSceneIndex());
+  }
+  void Stop() {
+    driver.reset();
+    engine.reset();
+  }
+
+  json Send(const json& command) {
+    json answer = driver->Handle(command.dump());
+    EXPECT_TRUE(answer.value("ok", false)) << command.dump() << " -> " << answer.dump();
+    return answer;
+  }
+  void Wait(double seconds) { Send({{"cmd", "wait"}, {"seconds", seconds}}); }
+  int SceneIndex() { return Send({{"cmd", "scene"}})["index"].get<int>(); }
+  json Values() { return Send({{"cmd", "values"}})["values"]; }
+  json Find(const std::string& type) { return Send({{"cmd", "find"}, {"type", type}})["objects"]; }
+  json FindNamed(const std::string& type, const std::string& name) {
+    for (const json& o : Find(type))
+      if (o["name"] == name && o["active"].get<bool>()) return o;
+    return nullptr;
+  }
+  void Pointer(const char* phase, double x, double y) {
+    Send({{"cmd", "pointer"}, {"phase", phase}, {"x", x}, {"y", y}});
+    Send({{"cmd", "step"}, {"frames", 1}});
+  }
+  void Tap(const json& screen) {
+    Pointer("down", screen[0].get<double>(), screen[1].get<double>());
+    Pointer("up", screen[0].get<double>(), screen[1].get<double>());
+  }
+  // Taps the button of that name once it has been on the screen for a moment.
+  bool TapButton(const std::string& name, double seconds = 15) {
+    for (double t = 0; t < seconds; t += 0.25) {
+      json b = FindNamed("Button", name);
+      if (!b.is_null() && !b["screen"].is_null()) {
+        Wait(1.0);
+        Tap(FindNamed("Button", name)["screen"]);
+        return true;
+      }
+      Wait(0.25);
+    }
+    return false;
+  }
+  // Drags the first card in the tray onto its seat.
+  void PlaceFirstCard() {
+    json level = Find("LevelManager").at(0)["fields"];
+    json card = level["Icons"].at(0);
+    json cardScreen, seat, seatScreen;
+    for (const json& c : Find("DraggableObject"))
+      if (c["id"] == card["id"]) {
+        cardScreen = c["screen"];
+        seat = c["fields"]["CorrectSlot"];
+      }
+    for (const json& s : Find("Slots"))
+      if (!seat.is_null() && s["id"] == seat["id"])
+        seatScreen = s["fields"].value("HoldPosScreen", s["screen"]);
+    ASSERT_FALSE(cardScreen.is_null());
+    ASSERT_FALSE(seatScreen.is_null());
+    Pointer("down", cardScreen[0].get<double>(), cardScreen[1].get<double>());
+    for (int i = 1; i <= 12; ++i) {
+      double f = i / 12.0;
+      Pointer("move", cardScreen[0].get<double>() * (1 - f) + seatScreen[0].get<double>() * f,
+              cardScreen[1].get<double>() * (1 - f) + seatScreen[1].get<double>() * f);
+    }
+    Wait(0.1);
+    Pointer("up", seatScreen[0].get<double>(), seatScreen[1].get<double>());
+    Wait(1.0);
+  }
+  int Logged(const std::string& text) {
+    int n = 0;
+    for (const json& l : logs)
+      if (l["text"] == text) ++n;
+    return n;
+  }
+  void CollectLogs() {
+    json answer = Send({{"cmd", "logs"}});
+    for (const json& l : answer["lines"])
+      logs.push_back(l);
+  }
+
+  CommandLine options;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<Automation> driver;
+  std::vector<json> logs;
+};
+
+TEST_F(AutomationRoad, ANewPlayerReachesTheSecondPackAndIsFoundThereAfterARestart) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Send({{"cmd", "step"}, {"frames", 1}});
+  EXPECT_EQ(SceneIndex(), 1);
+  Wait(1.5);
+  EXPECT_EQ(Find("TutorialManager").at(0)["fields"]["overlay"], 1);
+  ASSERT_NO_FATAL_FAILURE(PlaceFirstCard());
+  EXPECT_EQ(Find("TutorialManager").at(0)["fields"]["overlay"], 2);
+  ASSERT_NO_FATAL_FAILURE(PlaceFirstCard());
+  EXPECT_EQ(Values()["TutorialDone"], true);
+  EXPECT_EQ(Find("TutorialManager").at(0)["fields"]["B_Step4"], true);
+
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    if (level > 1) {
+      Send({{"cmd", "key"}, {"phase", "down"}, {"key", "C"}});
+      Send({{"cmd", "step"}, {"frames", 1}});
+      Send({{"cmd", "key"}, {"phase", "up"}, {"key", "C"}});
+      Send({{"cmd", "step"}, {"frames", 1}});
+    }
+    ASSERT_TRUE(TapButton("NextButton"));
+    Wait(2.5);
+  }
+  CollectLogs();
+  EXPECT_EQ(Logged("New World Unlocking"), 1);
+  json panel = Find("NewWorldUnlockPanel").at(0)["fields"];
+  EXPECT_EQ(panel["shown"], true);
+  EXPECT_FLOAT_EQ(panel["opacity"].get<float>(), 1.0f);
+  ASSERT_TRUE(TapButton("LoadHomeScreen"));
+  Wait(4.5);
+  EXPECT_EQ(SceneIndex(), 0);
+  EXPECT_EQ(Values()["AutoUnlock"], -1);
+  json home = Find("LevelLoader").at(0)["fields"];
+  EXPECT_EQ(home["selectedWorldID"], 1);
+  EXPECT_EQ(home["CurrentLevelText"], "Level 1");
+  json cards = Find("LevelIcon");
+  ASSERT_GE(cards.size(), 2u);
+  EXPECT_EQ(cards[0]["fields"]["isPackCompleted"], true);
+  EXPECT_EQ(cards[1]["fields"]["unlocked"], true);
+  ASSERT_TRUE(TapButton("loadscene"));
+  Wait(2.0);
+  EXPECT_EQ(SceneIndex(), 2);
+  EXPECT_EQ(Find("SceneContoller").at(0)["fields"]["isLoaded"], false);
+  json before = Values();
+  Send({{"cmd", "quit"}});
+  Stop();
+
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Wait(1.0);
+  EXPECT_EQ(SceneIndex(), 0);
+  json after = Values();
+  for (const char* key : {"Coins", "Stars", "CurrentWorld", "CurrentLevel", "Pack1LastPlayed",
+                          "Pack2Unlocked", "TutorialDone", "TutorialStep4", "LensPowerUp"})
+    EXPECT_EQ(after[key], before[key]) << key;
+  EXPECT_EQ(after["CurrentWorld"], 1);
+  EXPECT_EQ(Find("LevelLoader").at(0)["fields"]["selectedWorldID"], 1);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Tutorial steps that the whole-road scenarios do not reach.
+#include "content/SharedEvent.hpp"
+#include "game/GameFixture.hpp"
+#include "tutorial/TutorialManager.hpp"
+
+namespace {
+
+class Tutorial : public GameFixture {
+ protected:
+  TutorialManager* tut() { return engine->FindObjectOfType<TutorialManager>(); }
+};
+
+TEST_F(Tutorial, AHandStillWaitingWhenTheFirstPlacementLandsNeverAppears) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  Wait(0.3f);
+  ASSERT_EQ(tut()->shownOverlay(), 1);
+  ASSERT_FALSE(tut()->HandAuto->activeSelf());
+  // A quick player: the card is on its seat before the hand's slide would begin.
+  DraggableObject* card = Card("ravi");
+  Press(Centre(card->gameObject()));
+  MoveTo(ScreenOfSeat(Seat("s2")), 6);
+  Release();
+  ASSERT_TRUE(WaitUntil([&] { return Logged("P-1") == 1; }, 0.5f));
+  ASSERT_LT(engine->time().time, 0.25 + TutorialManager::kHandDelay);
+  Wait(2);
+  EXPECT_FALSE(tut()->HandAuto->activeSelf());
+  EXPECT_FALSE(tut()->MoveTween.IsActive());
+  EXPECT_FALSE(lm().SwipeControls->isDragLocked);
+  EXPECT_EQ(tut()->shownOverlay(), 2);
+}
+
+TEST_F(Tutorial, ZoomAndMoveOutsideLevelFiveChangeNothing) {
+  ASSERT_NO_FATAL_FAILURE(Boot([this] {
+    prefs().SetInt("Tut", 1);
+    save().SaveBool("DataTutorialStep1", true);
+    save().SaveInt("DataPack1LastPlayed", 4);
+  }));
+  ASSERT_TRUE(TapButton("loadscene"));
+  ASSERT_TRUE(WaitForSceneLoad());
+  ASSERT_EQ(pv().currentLevel->Value(), 3);
+  pv().ZoomEvent->Raise();
+  pv().MoveEvent->Raise();
+  EXPECT_EQ(tut()->remainingTime, 0.0f);
+  EXPECT_EQ(tut()->shownOverlay(), 0);
+  EXPECT_FALSE(pv().tutorialSteps[1]->Value());
+  EXPECT_EQ(Logged("Zoom Called"), 0);
+}
+
+TEST_F(Tutorial, PuttingAwayAHandThatIsNotThereOnlyReleasesTheDragLock) {
+  ASSERT_NO_FATAL_FAILURE(Boot([this] { prefs().SetInt("Tut", 1); }));
+  ASSERT_TRUE(TapButton("loadscene"));
+  ASSERT_TRUE(WaitForSceneLoad());
+  lm().SwipeControls->isDragLocked = true;
+  lm().SwipeControls->isZoomLocked = true;
+  tut()->DisableHand();
+  EXPECT_FALSE(tut()->HandAuto->activeSelf());
+  EXPECT_FALSE(lm().SwipeControls->isDragLocked);
+  EXPECT_TRUE(lm().SwipeControls->isZoomLocked);
+}
+
+}  // namespace
