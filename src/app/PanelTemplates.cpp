@@ -76,7 +76,7 @@ Body BuildBody(engine::Engine& e, SceneObject* panel, const std::string& title,
                const std::string& emoji) {
   Body b{};
   b.root = Ui(e, "Body", panel, {}, {1080, 1920});
-  Picture(b.root, "", true)->color = {0, 0, 0, 0.55f};
+  Picture(b.root, "white", true)->color = {0, 0, 0, 0.55f};
   b.group = b.root->AddComponent<engine::CanvasGroup>();
   b.glow = Ui(e, "Glow", b.root, {0, 330, 0}, {900, 900});
   Picture(b.glow, "glow");
@@ -135,6 +135,7 @@ PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hu
   SceneObject* reward = Ui(e, "Reward", body.root, {0, -80, 0}, {360, 100});
   Picture(Ui(e, "RewardCoin", reward, {-110, 0, 0}, {80, 80}), "icon:coin");
   engine::Text* rewardText = Label(e, "RewardText", reward, {50, 0, 0}, {220, 90}, 64);
+  rewardText->color = {0.42f, 0.27f, 0.12f, 1};
 
   SceneObject* bar = Ui(e, "BarFiller", body.root, {0, -240, 0}, {640, 60});
   Picture(bar, "bar");
@@ -201,7 +202,8 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
   anim->PanelType = PanelType::FailPanel;
   Body body = BuildBody(e, panel, "Out of Hearts", "icon:fail");
 
-  Label(e, "Message", body.root, {0, -40, 0}, {760, 80}, 44, "Keep your seats?");
+  Label(e, "Message", body.root, {0, -40, 0}, {760, 80}, 44, "Keep your seats?")->color = {
+      0.42f, 0.27f, 0.12f, 1};
   // Retry sits left of play-on; alone, it moves over to the middle (+185).
   SceneObject* retry = ButtonObject(e, "RetryButton", body.root, {-185, -250, 0}, {330, 120},
                                     "button", "Retry", OnUi(ui, &Uicontoller::RetryButton));

@@ -1,5 +1,7 @@
 #include "platform/ui/UiDrawing.hpp"
 
+#include <cmath>
+
 #include "platform/Engine.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -74,7 +76,9 @@ void CollectInterface(Engine& e, DrawList& list) {
       if (txt->text.empty()) continue;
       d.kind = UiDraw::Kind::kText;
       d.text = txt->text;
-      d.fontSize = txt->fontSize;
+      // Text grows and shrinks with its object, as its rectangle does (a popping button's caption).
+      d.fontSize = txt->fontSize * std::fabs(txt->transform()->lossyScale().y);
+      if (d.fontSize < 0.5f) continue;
       int a = static_cast<int>(txt->alignment);
       d.alignX = a % 3;
       d.alignY = 2 - a / 3;
