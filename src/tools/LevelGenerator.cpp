@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <set>
 
 #include "platform/Random.hpp"
@@ -665,25 +663,6 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
       count = puzzle.CountSolutions(rules, cap);
     }
     if (count != 1) {
-      if (std::getenv("PC_GEN_DEBUG")) {
-        std::vector<Placement> two;
-        puzzle.CountSolutions(rules, 2, &two, 2);
-        for (const auto& pl : two) {
-          for (const auto& [c, s] : pl)
-            std::fprintf(stderr, "%s=%s ", c.c_str(), s.c_str());
-          std::fprintf(stderr, "\n");
-        }
-        for (const auto& s : pseats) {
-          std::fprintf(stderr, "%s %s:", s.id.c_str(), s.table.c_str());
-          for (const auto& f : s.features)
-            std::fprintf(stderr, " %s", f.c_str());
-          for (const auto& f : s.nextTo)
-            std::fprintf(stderr, " n%s", f.c_str());
-          for (const auto& f : s.opposite)
-            std::fprintf(stderr, " o%s", f.c_str());
-          std::fprintf(stderr, "\n");
-        }
-      }
       error = "no set of hints pins set " + std::to_string(pi + 1) + " down for this seed (" +
               std::to_string(count) + " left)";
       return nullptr;

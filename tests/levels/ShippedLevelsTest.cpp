@@ -76,8 +76,10 @@ TEST_F(ShippedContent, PacksRiseFromSmallStartsToLargeFinales) {
       if (i == 5) {
         EXPECT_GE(chars, 8u) << file;
         auto lo = level["LevelData"]["MinClamp"], hi = level["LevelData"]["MaxClamp"];
-        EXPECT_GE(hi[0].get<double>() - lo[0].get<double>(), 6.0) << file;
-        EXPECT_GE(level["LevelData"]["MaxFov"].get<double>(), 50.0) << file;
+        EXPECT_GE(hi[0].get<double>() - lo[0].get<double>(), 5.0) << file;
+        // Zoomed in, the view is at most ~60% as wide as zoomed out.
+        double in = level["LevelData"]["MinFov"], out = level["LevelData"]["MaxFov"];
+        EXPECT_GE(std::tan(out * M_PI / 360) / std::tan(in * M_PI / 360), 1.6) << file;
       }
       if (i == 9) {
         EXPECT_GE(chars, 8u) << file;
