@@ -5,7 +5,7 @@ set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$src/build/wasm-check}"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
-emcmake cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=OFF >"$out.configure.log" 2>&1 ||
+emcmake cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=OFF -DPLACECARDS_WASM_NODE=ON >"$out.configure.log" 2>&1 ||
   { cat "$out.configure.log"; exit 1; }
 cmake --build "$out" -j"${WASM_JOBS:-2}" --target placecards
 # Node 20's fetch cannot load a local file by path; the generated loader falls back to fs.
