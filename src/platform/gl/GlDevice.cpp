@@ -151,9 +151,14 @@ void main() {
   vec2 p = (vLocal - 0.5) * 2.0 * vec2(uHorizontal, uVertical) / max(uRadiusSpeed, 1e-4);
   float d = length(p);
   float outside = clamp((d - uRadius) / 0.006 + 1.0, 0.0, 1.0);
-  vec4 fade = uFadeColour;
-  if (uHasFadeTex == 1) fade *= texture(uFadeTex, vLocal * vec2(uHorizontal, uVertical) / 3.0);
-  frag = vec4(mix(scene.rgb, fade.rgb, outside * fade.a), 1.0);
+  // The fade picture is laid over the fade colour, tiled; where it is see-through the plain
+  // colour shows, so the outside is always fully covered.
+  vec3 fade = uFadeColour.rgb;
+  if (uHasFadeTex == 1) {
+    vec4 t = texture(uFadeTex, fract(vLocal * vec2(uHorizontal, uVertical) / 3.0));
+    fade = mix(fade, t.rgb * uFadeColour.rgb, t.a);
+  }
+  frag = vec4(mix(scene.rgb, fade, outside * uFadeColour.a), 1.0);
 }
 )";
 
