@@ -1,0 +1,233 @@
+// The browser build on an emulated phone: it loads and draws, a new player seats the first
+// character with a real finger, the progress survives a reload and a closed browser, and two
+// fingers pinch-zoom the view. Run by scripts/web-test.sh (PLACECARDS_SITE = the built folder).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { serve } from '../serve.mjs';
+import { launchPhone, query, frames, until, toPage, Fingers, PHONE } from './phone.mjs';
+
+const site = resolve(process.env.PLACECARDS_SITE || '../build/web/site');
+const shots = process.env.PLACECARDS_SHOTS || site;
+let server, url, profile, context, page;
+const pageErrors = [];
+
+async function open() {
+  context = await launchPhone(profile);
+  page = context.pages()[0] || (await context.newPage());
+  page.on('pageerror', (e) => pageErrors.push(String(e)));
+  await page.goto(url);
+  await started();
+}
+
+async function started() {
+  await page.waitForFunction(() => document.body.dataset.state !== 'loading', null, {
+    timeout: 120000,
+  });
+  assert.equal(await page.evaluate(() => document.body.dataset.state), 'running',
+    await page.evaluate(() => document.getElementById('message').textContent));
+}
+
+async function find(type) {
+  const a = await query(page, { cmd: 'find', type });
+  assert.equal(a.ok, true, JSON.stringify(a));
+  return a.objects;
+}
+
+async function values() {
+  return (await query(page, { cmd: 'values' })).values;
+}
+
+async function levelManager() {
+  return until(page, async () => (await find('LevelManager'))[0], 'the level controller');
+}
+
+/// The first card in the tray and the seat it belongs on, once the tray can be played.
+async function firstCardAndSeat() {
+  const lm = await until(page, async () => {
+    const m = (await find('LevelManager'))[0];
+    return m && m.fields.CanSelectIcons && m.fields.Icons.length > 0 && m;
+  }, 'a playable tray');
+  const cards = await find('DraggableObject');
+  const card = cards.find((c) => c.id === lm.fields.Icons[0].id);
+  const seats = await find('Slots');
+  const seat = seats.find((s) => s.id === card.fields.CorrectSlot.id);
+  return { card, seat };
+}
+
+async function seatFirstCard(fingers) {
+  const { card, seat } = await firstCardAndSeat();
+  // The card must be still in the tray and on screen.
+  await until(page, async () => {
+    const c = (await find('DraggableObject')).find((x) => x.id === card.id);
+    return c && c.active && c.screen;
+  }, 'the card to show');
+  await fingers.drag(await toPage(page, card.screen), await toPage(page, seat.fields.HoldPosScreen));
+  await until(page, async () => {
+    const c = (await find('DraggableObject')).find((x) => x.id === card.id);
+    return !c || c.fields.isCompleted;
+  }, `${card.fields.NpcInfo} on ${seat.name}`);
+  return { card, seat };
+}
+
+before(async () => {
+  server = await serve(site, 0, '127.0.0.1');
+  url = `http://127.0.0.1:${server.address().port}/`;
+  profile = mkdtempSync(join(tmpdir(), 'placecards-phone-'));
+  await open();
+});
+
+after(async () => {
+  if (context) await context.close();
+  if (server) server.close();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+test('the page loads into a WebGL 2 canvas that fills the phone and draws the level', async () => {
+  const gl = await page.evaluate(() => {
+    const c = document.getElementById('canvas');
+    // Asking again for the kind the game made returns its context; any other kind is null.
+    const ctx = c.getContext('webgl2');
+    return {
+      webgl2: !!ctx && ctx instanceof WebGL2RenderingContext,
+      version: ctx ? ctx.getParameter(ctx.VERSION) : '',
+      buffer: [c.width, c.height],
+      css: [c.clientWidth, c.clientHeight],
+      touchAction: getComputedStyle(c).touchAction,
+      scrolls: document.scrollingElement.scrollHeight > innerHeight,
+    };
+  });
+  assert.ok(gl.webgl2, `WebGL 2 context (got "${gl.version}")`);
+  assert.deepEqual(gl.css, [PHONE.width, PHONE.height]);
+  // The drawing buffer follows the pixel ratio.
+  assert.deepEqual(gl.buffer, [PHONE.width * PHONE.deviceScaleFactor, PHONE.height * PHONE.deviceScaleFactor]);
+  assert.equal(gl.touchAction, 'none');
+  assert.equal(gl.scrolls, false);
+
+  await levelManager();
+  await frames(page, 30);
+  const png = await page.screenshot();
+  writeFileSync(join(shots, 'phone.png'), png);
+  // Decoded by the page itself: how many colours, and how much of the screen is not the bars.
+  const look = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const colours = new Set();
+    let lit = 0, n = 0;
+    for (let y = 0; y < c.height; y += 7)
+      for (let x = 0; x < c.width; x += 7) {
+        const i = (y * c.width + x) * 4;
+        colours.add((d[i] >> 3) << 10 | (d[i + 1] >> 3) << 5 | (d[i + 2] >> 3));
+        if (d[i] + d[i + 1] + d[i + 2] > 60) ++lit;
+        ++n;
+      }
+    return { colours: colours.size, lit: lit / n, size: [img.width, img.height] };
+  }, png.toString('base64'));
+  assert.ok(look.colours > 40, `a drawn scene has many colours, got ${look.colours}`);
+  assert.ok(look.lit > 0.5, `most of the screen is drawn, got ${look.lit}`);
+});
+
+test('a new player seats the first character with a real one-finger drag', async () => {
+  const v = await values();
+  assert.equal(v.TutorialStep1, false, 'a fresh profile is a new player');
+  assert.equal(v.CurrentLevel, 0);
+  const input = await page.evaluate(() => ({ touch: navigator.maxTouchPoints }));
+  assert.ok(input.touch > 0);
+  await query(page, { cmd: 'logs' });
+  const fingers = await Fingers.on(page);
+  const { card, seat } = await seatFirstCard(fingers);
+
+  const placed = (await find('Slots')).find((s) => s.id === seat.id);
+  assert.ok(placed.fields.itemplaced, 'the seat holds the character');
+  const lines = (await query(page, { cmd: 'logs' })).lines.map((l) => l.text);
+  // The card saw a finger press, a drag and a release, and the game counted a placement.
+  for (const want of ['P- down', 'Dragging on', 'P- up', 'PLacement Called'])
+    assert.ok(lines.includes(want), `"${want}" in ${JSON.stringify(lines)}`);
+  assert.equal((await values()).TutorialStep1, true);
+  const still = (await find('DraggableObject')).find((x) => x.id === card.id);
+  assert.ok(!still || still.fields.isCompleted);
+});
+
+test('a won level is still won after a reload and after the browser is closed', async () => {
+  const fingers = await Fingers.on(page);
+  // Seat everyone left in the first level.
+  await until(page, async () => {
+    const lm = await levelManager();
+    if (lm.fields.isGameWin) return true;
+    if (lm.fields.CanSelectIcons && lm.fields.Icons.length > 0) await seatFirstCard(fingers);
+    return false;
+  }, 'the first level to be won');
+  await until(page, async () => (await values()).CurrentLevel === 1, 'the next level to be current');
+  const saved = await values();
+  // Everything saved has reached IndexedDB before the page goes.
+  await until(page, () => page.evaluate(() => Module.ccall('pc_pending_saves', 'number', [], []) === 0),
+    'the saves to be stored');
+
+  await page.reload();
+  await started();
+  const reloaded = await values();
+  assert.equal(reloaded.CurrentLevel, 1);
+  assert.equal(reloaded.TutorialStep1, true);
+  assert.equal(reloaded.Coins, saved.Coins);
+  assert.equal(reloaded.Stars, saved.Stars);
+  // A returning player starts on the home screen, not in the tutorial.
+  await until(page, async () => (await query(page, { cmd: 'scene' })).index === 0, 'the home screen');
+
+  await context.close();
+  await open();
+  const relaunched = await values();
+  assert.equal(relaunched.CurrentLevel, 1);
+  assert.equal(relaunched.TutorialStep1, true);
+  assert.equal(relaunched.Coins, saved.Coins);
+});
+
+test('two fingers pinching apart on the second level zoom the view in', async () => {
+  // Play on the home screen, tapped with a finger.
+  const play = await until(page, async () =>
+    (await find('Button')).find((b) => b.name === 'loadscene' && b.active), 'the Play button');
+  await (await Fingers.on(page)).tap(await toPage(page, play.screen));
+  await until(page, async () => (await query(page, { cmd: 'scene' })).index === 1, 'the level scene');
+  const lm = await until(page, async () => {
+    const m = (await find('LevelManager'))[0];
+    return m && m.fields.CanSelectIcons && m;
+  }, 'the second level');
+  assert.equal((await values()).CurrentLevel, 1);
+  const cam = async () => (await find('SwipeControls'))[0];
+  const before = await until(page, async () => {
+    const c = await cam();
+    return c && !c.fields.isZoomLocked && c;
+  }, 'a zoomable view');
+  const fov0 = before.fields.dragCamFieldOfView;
+  const cdp = await page.context().newCDPSession(page);
+  const centre = await toPage(page, [540, 1250]);
+  const touch = (type, gap) =>
+    cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' ? [] : [
+        { x: centre.x - gap, y: centre.y, id: 1 },
+        { x: centre.x + gap, y: centre.y, id: 2 },
+      ],
+    });
+  await touch('touchStart', 20);
+  await frames(page, 2);
+  for (let gap = 20; gap <= 140; gap += 10) {
+    await touch('touchMove', gap);
+    await frames(page, 2);
+  }
+  await touch('touchEnd', 140);
+  await frames(page, 10);
+  const after = await cam();
+  assert.ok(after.fields.dragCamFieldOfView < fov0 - 0.5,
+    `field of view ${fov0} -> ${after.fields.dragCamFieldOfView}`);
+  assert.equal(lm.fields.isGameWin, false);
+  assert.deepEqual(pageErrors, []);
+});

@@ -1,0 +1,135 @@
+// The emulated phone the browser tests play on: Debian's Chromium, headless, software WebGL 2,
+// touch, a phone's screen and pixel ratio, and no network beyond 127.0.0.1.
+import { chromium } from 'playwright-core';
+import { existsSync } from 'node:fs';
+
+// A common Android size. Software WebGL draws every device pixel on the CPU, so the ratio is the
+// phone's 2 rather than a flagship's 3 (which would make each frame more than twice as slow).
+export const PHONE = { width: 360, height: 800, deviceScaleFactor: 2 };
+
+function chromiumPath() {
+  for (const p of [process.env.PLACECARDS_CHROMIUM, '/usr/lib/chromium/chromium', '/usr/bin/chromium'])
+    if (p && existsSync(p)) return p;
+  throw new Error('Chromium is missing (Debian: apt install chromium)');
+}
+
+/// A persistent browser profile in `profileDir` (a reload or a second launch keeps IndexedDB).
+export async function launchPhone(profileDir) {
+  const context = await chromium.launchPersistentContext(profileDir, {
+    executablePath: chromiumPath(),
+    headless: true,
+    args: [
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+      '--disable-default-apps',
+      '--use-angle=swiftshader',
+      '--enable-unsafe-swiftshader',
+      '--ignore-gpu-blocklist',
+      // Every host name resolves nowhere: the page can reach only the local server.
+      '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1',
+    ],
+    viewport: { width: PHONE.width, height: PHONE.height },
+    screen: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+    userAgent:
+      'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+      'Chrome/120.0 Mobile Safari/537.36',
+  });
+  // And nothing but 127.0.0.1 gets through, whatever the page asks for.
+  await context.route('**/*', (route) => {
+    const url = new URL(route.request().url());
+    if (url.hostname === '127.0.0.1' || url.protocol === 'data:' || url.protocol === 'blob:')
+      return route.continue();
+    return route.abort('blockedbyclient');
+  });
+  return context;
+}
+
+/// Sends `cmd` to the game's query hook and returns its answer.
+export async function query(page, cmd) {
+  const text = await page.evaluate(
+    (c) => Module.ccall('pc_query', 'string', ['string'], [JSON.stringify(c)]),
+    cmd,
+  );
+  return JSON.parse(text);
+}
+
+/// Waits `n` of the browser's animation frames (the game runs one frame in each).
+export async function frames(page, n = 1) {
+  await page.evaluate(
+    (count) =>
+      new Promise((done) => {
+        let left = count;
+        const tick = () => (--left <= 0 ? done() : requestAnimationFrame(tick));
+        requestAnimationFrame(tick);
+      }),
+    n,
+  );
+}
+
+/// Waits until `fn` (async, returning a value) gives something truthy, checking once every few
+/// frames, for at most `maxFrames` frames. Returns that value.
+export async function until(page, fn, what, maxFrames = 1200) {
+  for (let f = 0; f < maxFrames; f += 5) {
+    const v = await fn();
+    if (v) return v;
+    await frames(page, 5);
+  }
+  throw new Error(`gave up waiting for ${what}`);
+}
+
+/// Logical screen pixels (1080 x 1920, origin bottom-left, y up) to CSS pixels of the page,
+/// through the same letterbox the game draws with.
+export async function toPage(page, [x, y]) {
+  return page.evaluate(
+    ([lx, ly]) => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      const s = Math.min(r.width / 1080, r.height / 1920);
+      const ox = (r.width - 1080 * s) / 2;
+      const oy = (r.height - 1920 * s) / 2;
+      return { x: r.left + ox + lx * s, y: r.top + oy + (1920 - ly) * s };
+    },
+    [x, y],
+  );
+}
+
+/// Real touches through the browser's input pipeline (DevTools protocol): each call is one touch
+/// event with the given fingers down ([{x, y, id}] in CSS pixels).
+export class Fingers {
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+  }
+  static async on(page) {
+    return new Fingers(page, await page.context().newCDPSession(page));
+  }
+  async send(type, points) {
+    await this.cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 })),
+    });
+  }
+  /// One finger from `from` to `to` (CSS pixels) in `steps` moves, a frame apart.
+  async drag(from, to, steps = 12) {
+    await this.send('touchStart', [{ ...from, id: 1 }]);
+    await frames(this.page, 2);
+    for (let i = 1; i <= steps; ++i) {
+      const t = i / steps;
+      await this.send('touchMove', [{ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t, id: 1 }]);
+      await frames(this.page, 2);
+    }
+    await frames(this.page, 3);
+    await this.send('touchEnd', []);
+    await frames(this.page, 2);
+  }
+  async tap(at) {
+    await this.send('touchStart', [{ ...at, id: 1 }]);
+    await frames(this.page, 2);
+    await this.send('touchEnd', []);
+    await frames(this.page, 2);
+  }
+}
