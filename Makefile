@@ -30,6 +30,14 @@ bench: deps
 	cmake --build $(BUILD)/bench -j$(JOBS)
 	@for b in $(BUILD)/bench/bench/bench_*; do echo "== $$b"; $$b; done
 
+# The browser game (build/web/site) and a local server for it; HOST=0.0.0.0 lets a phone on the
+# same network in, PORT changes the port (see docs/web.md).
+web: deps
+	bash scripts/web-build.sh $(CURDIR)/$(BUILD)/web
+
+serve-web: web
+	bash scripts/web-serve.sh $(CURDIR)/$(BUILD)/web
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
 
