@@ -102,6 +102,8 @@ int RunWindow(const CommandLine& given) {
       return 1;
     }
     engine::GlDevice* gl = device.get();
+    engine::Log::Of(engine).Info("Window: OpenGL ES 3.0 through " + window.contextKind() +
+                                 (window.vsync() ? ", vsync on" : ", no vsync (frame cap only)"));
     engine::Renderer& renderer = engine::Renderer::Of(engine);
     renderer.SetDevice(std::move(device));
     auto art = std::make_shared<PictureArt>(dataDir);
