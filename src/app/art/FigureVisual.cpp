@@ -61,7 +61,8 @@ void Hair(engine::Engine& e, SceneObject* head, const Appearance& a) {
     return;
   }
   if (s == "afro") {
-    Shape(hair, MeshShape::kSphere, {0.52f, 0.46f, 0.5f}, c, {0, 0.24f, 0.05f});
+    // Behind and above the face, so the face stays in view.
+    Shape(hair, MeshShape::kSphere, {0.54f, 0.48f, 0.44f}, c, {0, 0.27f, 0.11f});
     return;
   }
   if (s == "mohawk") {

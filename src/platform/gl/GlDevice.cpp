@@ -291,6 +291,9 @@ GlDevice::~GlDevice() {
     if (t->color) glDeleteTextures(1, &t->color);
     if (t->depth) glDeleteRenderbuffers(1, &t->depth);
   }
+  if (msaa_.fbo) glDeleteFramebuffers(1, &msaa_.fbo);
+  if (msaa_.color) glDeleteRenderbuffers(1, &msaa_.color);
+  if (msaa_.depth) glDeleteRenderbuffers(1, &msaa_.depth);
   unsigned texs[] = {fontTex_, boldTex_, white_, dot_};
   for (unsigned t : texs)
     if (t) glDeleteTextures(1, &t);
@@ -425,6 +428,45 @@ void GlDevice::EnsureTarget(Target& t, int w, int h, bool depth) {
   }
 }
 
+bool GlDevice::EnsureMultisample(int w, int h) {
+  if (msaa_.failed) return false;
+  if (msaa_.fbo && msaa_.w == w && msaa_.h == h) return true;
+  if (msaa_.fbo) glDeleteFramebuffers(1, &msaa_.fbo);
+  if (msaa_.color) glDeleteRenderbuffers(1, &msaa_.color);
+  if (msaa_.depth) glDeleteRenderbuffers(1, &msaa_.depth);
+  msaa_ = Multisample{};
+  int maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  msaa_.samples = std::min(4, maxSamples);
+  if (msaa_.samples < 2) {
+    msaa_.failed = true;
+    return false;
+  }
+  msaa_.w = w;
+  msaa_.h = h;
+  glGenFramebuffers(1, &msaa_.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
+  glGenRenderbuffers(1, &msaa_.color);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_.samples, GL_RGBA8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
+  glGenRenderbuffers(1, &msaa_.depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_.samples, GL_DEPTH24_STENCIL8, w, h);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                            msaa_.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    // Not every driver multisamples this combination: draw without it from now on.
+    glDeleteFramebuffers(1, &msaa_.fbo);
+    glDeleteRenderbuffers(1, &msaa_.color);
+    glDeleteRenderbuffers(1, &msaa_.depth);
+    msaa_ = Multisample{};
+    msaa_.failed = true;
+    return false;
+  }
+  return true;
+}
+
 void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   const int vw = static_cast<int>(viewport_.width), vh = static_cast<int>(viewport_.height);
   if (vw <= 0 || vh <= 0) return;
@@ -434,9 +476,11 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   camRight_ = Vec3{v.m[0][0], v.m[1][0], v.m[2][0]}.Normalized();
   camUp_ = Vec3{v.m[0][1], v.m[1][1], v.m[2][1]}.Normalized();
 
-  // 1. The 3D scene, into a texture so that image effects can read it.
-  EnsureTarget(scene_, vw, vh, true);
-  glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
+  // 1. The 3D scene, into a texture so that image effects can read it; multisampled where the
+  // driver can, so flat-shaded edges do not stair-step.
+  const bool msaa = EnsureMultisample(vw, vh);
+  EnsureTarget(scene_, vw, vh, !msaa);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaa_.fbo : scene_.fbo);
   glViewport(0, 0, vw, vh);
   glDisable(GL_SCISSOR_TEST);
   const Color& cc = list.camera.clearColor;
@@ -448,6 +492,11 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   glDisable(GL_CULL_FACE);
   DrawMeshes(list);
   DrawWorldQuads(list, pictures);
+  if (msaa) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+    glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
 
   // 2. The scene onto the screen, through the image effects, letterboxed.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

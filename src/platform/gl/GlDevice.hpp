@@ -71,6 +71,14 @@ class GlDevice : public RenderDevice {
   std::map<std::string, GpuMesh> meshes_;
   std::map<const Bitmap*, Texture> textures_;
   Target scene_, fx_[2];
+  /// The 3D pass renders into multisampled buffers (when the driver has them) and is resolved
+  /// into `scene_`.
+  struct Multisample {
+    unsigned fbo = 0, color = 0, depth = 0;
+    int w = 0, h = 0, samples = 0;
+    bool failed = false;
+  } msaa_;
+  bool EnsureMultisample(int w, int h);
   int drawW_ = 1, drawH_ = 1;
   ScreenRect viewport_;
   Mat4 viewProj_;
