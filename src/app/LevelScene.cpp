@@ -273,6 +273,10 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   });
 
   TutorialTemplate::Build(e, hud, pv);
+  // A press that lands on the display (the tray, the hint list, a button) or on the settings is
+  // meant for the interface, never the start of a camera drag.
+  LevelCameraRig::KeepDragsOff(panel, cams.controls);
+  LevelCameraRig::KeepDragsOff(settingsMain, cams.controls);
   // The settings and the new-pack panel draw over everything else of the display.
   settingsMain->transform()->SetAsLastSibling();
 }
