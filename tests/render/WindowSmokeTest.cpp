@@ -273,8 +273,10 @@ TEST_F(WindowSmoke, ALevelIsPlayedThroughRealInputAndTheWinPanelShows) {
       << "the level has no card and seat to play:\n"
       << Slurp(work_ / "probe.out") << Slurp(work_ / "probe.log");
   ASSERT_NO_FATAL_FAILURE(StartGame(work_ / "level-save"));
-  // A new player goes straight into the first level; let its cards and hints arrive.
-  Sleep(6);
+  // A new player goes straight into the first level; let its cards and hints arrive (a slow
+  // software renderer may take a while to get there).
+  ASSERT_TRUE(WaitFor(60, [&] { return Count("Rerouted Scene Loaded") > 0; })) << Slurp(log_);
+  Sleep(5);
   ASSERT_TRUE(game_.Alive()) << Slurp(log_);
   std::string level = Screenshot("level.png");
   ExpectAPicture(level, "the level");
