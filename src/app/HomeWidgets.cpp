@@ -117,9 +117,10 @@ SettingsPanel* HomeWidgets::Settings(engine::Engine& e, SceneObject* canvas,
   back->transform()->SetParent(holder->transform());
   SceneObject* body = Ui(e, "Container", back, {0, 0, 0}, {820, withHome ? 980.0f : 820.0f});
   Picture(body, "panel", true);
-  Label(e, "Title", body, {0, withHome ? 380.0f : 300.0f, 0}, {600, 100}, 64, "Settings")->color = kInk;
-  ButtonObject(e, "disableSettings", body, {350, withHome ? 430.0f : 350.0f, 0}, {100, 100}, "icon:close",
-               [ref] {
+  Label(e, "Title", body, {0, withHome ? 380.0f : 300.0f, 0}, {600, 100}, 64, "Settings")->color =
+      kInk;
+  ButtonObject(e, "disableSettings", body, {350, withHome ? 430.0f : 350.0f, 0}, {100, 100},
+               "icon:close", [ref] {
                  if (ref) ref->disableSettings();
                });
   SwitchParts sound = Switch(e, "SoundBtnListner", "Sound", body, 130);
