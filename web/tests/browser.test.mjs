@@ -16,6 +16,15 @@ const pageErrors = [];
 
 async function open() {
   context = await launchPhone(profile);
+  // Every vibration the page asks for is noted (and still passed on).
+  await context.addInitScript(() => {
+    window.pcVibrations = [];
+    const real = navigator.vibrate ? navigator.vibrate.bind(navigator) : null;
+    navigator.vibrate = (p) => {
+      window.pcVibrations.push(Array.isArray(p) ? p : [p]);
+      return real ? real(p) : true;
+    };
+  });
   page = context.pages()[0] || (await context.newPage());
   page.on('pageerror', (e) => pageErrors.push(String(e)));
   await page.goto(url);
@@ -42,6 +51,19 @@ async function values() {
 
 async function levelManager() {
   return until(page, async () => (await find('LevelManager'))[0], 'the level controller');
+}
+
+/// The centre of the named button once a finger can press it and it has stopped moving (panels
+/// open with an animation).
+async function pressable(name) {
+  let last = null;
+  return until(page, async () => {
+    const b = (await find('Button')).find((x) => x.name === name && x.active && x.fields.pressable);
+    const centre = b && b.rect[2] > 0 ? [b.rect[0] + b.rect[2] / 2, b.rect[1] + b.rect[3] / 2] : null;
+    const still = centre && last && centre[0] === last[0] && centre[1] === last[1];
+    last = centre;
+    return still && centre;
+  }, `a pressable ${name}`);
 }
 
 /// The first card in the tray and the seat it belongs on, once the tray can be played.
@@ -153,6 +175,10 @@ test('a new player seats the first character with a real one-finger drag', async
   for (const want of ['P- down', 'Dragging on', 'P- up', 'PLacement Called'])
     assert.ok(lines.includes(want), `"${want}" in ${JSON.stringify(lines)}`);
   assert.equal((await values()).TutorialStep1, true);
+  // The card's pick-up (a selection) and the seat's feedback (medium) reached the Vibration API.
+  const buzzes = await page.evaluate(() => window.pcVibrations);
+  assert.ok(buzzes.some((p) => p.length === 1 && p[0] === 6), JSON.stringify(buzzes));
+  assert.ok(buzzes.some((p) => p.length === 1 && p[0] === 20), JSON.stringify(buzzes));
   const still = (await find('DraggableObject')).find((x) => x.id === card.id);
   assert.ok(!still || still.fields.isCompleted);
 });
@@ -192,9 +218,7 @@ test('a won level is still won after a reload and after the browser is closed', 
 
 test('two fingers pinching apart on the second level zoom the view in', async () => {
   // Play on the home screen, tapped with a finger.
-  const play = await until(page, async () =>
-    (await find('Button')).find((b) => b.name === 'loadscene' && b.active), 'the Play button');
-  await (await Fingers.on(page)).tap(await toPage(page, play.screen));
+  await (await Fingers.on(page)).tap(await toPage(page, await pressable('loadscene')));
   await until(page, async () => (await query(page, { cmd: 'scene' })).index === 1, 'the level scene');
   const lm = await until(page, async () => {
     const m = (await find('LevelManager'))[0];
@@ -229,5 +253,17 @@ test('two fingers pinching apart on the second level zoom the view in', async ()
   assert.ok(after.fields.dragCamFieldOfView < fov0 - 0.5,
     `field of view ${fov0} -> ${after.fields.dragCamFieldOfView}`);
   assert.equal(lm.fields.isGameWin, false);
+  assert.deepEqual(pageErrors, []);
+});
+
+test('the sound switch in the settings silences the Web Audio master and turns it back on', async () => {
+  const master = () => page.evaluate(() => Module.pcAudio && Module.pcAudio.master.gain.value);
+  assert.equal(await master(), 1);
+  const fingers = await Fingers.on(page);
+  await fingers.tap(await toPage(page, await pressable('EnableSettings')));
+  await fingers.tap(await toPage(page, await pressable('SoundBtnListner')));
+  await until(page, async () => (await master()) === 0, 'a silent master');
+  await fingers.tap(await toPage(page, await pressable('SoundBtnListner')));
+  await until(page, async () => (await master()) === 1, 'the master back on');
   assert.deepEqual(pageErrors, []);
 });
