@@ -141,7 +141,7 @@ TEST(ArtPictures, PanelsAndButtonsCarryNineSliceBorders) {
     EXPECT_GT(b->border[0], 0) << n;
     EXPECT_LT(b->border[0] + b->border[2], b->width) << n;
   }
-  for (const char* n : {"ribbon", "glow", "ring", "circle", "white"})
+  for (const char* n : {"ribbon", "glow", "ring", "circle", "white", "curtain"})
     EXPECT_TRUE(art.Draw(n)) << n;
 }
 

@@ -721,6 +721,24 @@ std::shared_ptr<Bitmap> Piece(const std::string& name) {
         });
     return Finish(r);
   }
+  if (name == "curtain") {
+    // The scene transition's cover: the game's purple, falling confetti and stars.
+    Raster r(360, 640);
+    r.Shape([](Vec2) { return -1000.0f; }, {0, 0}, {360, 640},
+            [](Vec2 p) { return engine::Lerp(Hex(0x7b5fc9), Hex(0xb36fc0), p.y / 640); });
+    const Color bits[] = {Palette::kGold, Palette::kCream, Palette::kOrange, Hex(0xff8fb1)};
+    unsigned h = 12345;
+    for (int i = 0; i < 70; ++i) {
+      h = h * 1103515245u + 12345u;
+      Vec2 c{static_cast<float>(h % 360), static_cast<float>((h / 360) % 640)};
+      Color col = WithAlpha(bits[i % 4], 0.55f);
+      if (i % 5 == 0)
+        r.Star(c, 10, 0.45f, col, 5, static_cast<float>(h % 72));
+      else
+        r.Ellipse(c, {6, 3}, col, static_cast<float>(h % 180));
+    }
+    return Finish(r);
+  }
   if (name == "ring") {
     Raster r(256, 256);
     r.Ring({128, 128}, 110, 24, Color::White());

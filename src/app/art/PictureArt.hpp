@@ -19,7 +19,8 @@
 ///                          128)
 ///   "pack:<n>" / "pack:<n>:grey"  the picture of pack n (1-based), in colour or grey (512 x 320)
 ///   "panel", "panel_dark", "button", "button_green", "button_red", "ribbon", "card", "bar",
-///   "bar_fill", "ring", "glow", "circle", "white"   interface pieces (nine-sliced where it fits)
+///   "bar_fill", "ring", "glow", "circle", "white", "curtain" (the scene transition's cover)
+///                          interface pieces (nine-sliced where it fits)
 ///   "<path>.png"            a PNG inside the data folder; it replaces whatever is drawn
 class PictureArt {
  public:
