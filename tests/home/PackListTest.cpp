@@ -1,4 +1,6 @@
 // The home screen's pack list and pack cards on the shipped catalogue.
+#include <string>
+
 #include "game/GameFixture.hpp"
 #include "home/InfoPanel.hpp"
 #include "home/LevelIcon.hpp"
@@ -67,7 +69,10 @@ TEST_P(PackResume, PlayResumesThePackAtItsLastPlayedLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LastPlayed, PackResume,
-                         ::testing::Values(Resume{1, 0}, Resume{4, 3}, Resume{0, 0}));
+                         ::testing::Values(Resume{1, 0}, Resume{4, 3}, Resume{0, 0}),
+                         [](const ::testing::TestParamInfo<Resume>& i) {
+                           return "LastPlayed" + std::to_string(i.param.lastPlayed);
+                         });
 
 TEST_F(PackList, ThePackWithWorldIdTwoPlaysInBuildIndexThree) {
   ASSERT_NO_FATAL_FAILURE(BootHome([this] { save().SaveBool("DataPack3Unlocked", true); }));
@@ -111,7 +116,10 @@ TEST_P(PackStars, ALockedCardInvitesToUnlockOnceTheStarsReachItsNeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Threshold, PackStars,
-                         ::testing::Values(StarsCase{22, false}, StarsCase{23, true}));
+                         ::testing::Values(StarsCase{22, false}, StarsCase{23, true}),
+                         [](const ::testing::TestParamInfo<StarsCase>& i) {
+                           return std::to_string(i.param.stars) + "Stars";
+                         });
 
 TEST_F(PackList, OnlyATapWithoutMovementOpensALockedCardsPanel) {
   ASSERT_NO_FATAL_FAILURE(BootHome());

@@ -1,7 +1,9 @@
 // The button press animation and the spin.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "app/HomeWidgets.hpp"
 #include "feedback/ParticleSpin.hpp"
@@ -70,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, Spin,
                          ::testing::Values(SpinCase{1.0f / 60, {0, 0, 90}, {0, 0, 90}},
                                            SpinCase{1.0f / 30, {0, 0, 90}, {0, 0, 90}},
                                            SpinCase{1.0f / 120, {0, 0, 90}, {0, 0, 90}},
-                                           SpinCase{1.0f / 60, {0, 0, 0}, {0, 0, 0}}));
+                                           SpinCase{1.0f / 60, {0, 0, 0}, {0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<SpinCase>& i) {
+                           return std::to_string(static_cast<int>(1.0f / i.param.step + 0.5f)) +
+                                  "Fps" + (i.param.speed.z == 0 ? "Still" : "QuarterTurn");
+                         });
 
 }  // namespace
