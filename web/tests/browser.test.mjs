@@ -10,7 +10,7 @@ import { serve } from '../serve.mjs';
 import { launchPhone, query, frames, until, toPage, Fingers, PHONE } from './phone.mjs';
 
 const site = resolve(process.env.PLACECARDS_SITE || '../build/web/site');
-const shots = process.env.PLACECARDS_SHOTS || site;
+const shots = process.env.PLACECARDS_SHOTS || resolve(site, '..');
 let server, url, profile, context, page;
 const pageErrors = [];
 
