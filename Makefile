@@ -33,10 +33,10 @@ bench: deps
 # The browser game (build/web/site) and a local server for it; HOST=0.0.0.0 lets a phone on the
 # same network in, PORT changes the port (see docs/web.md).
 web: deps
-	bash scripts/web-build.sh $(CURDIR)/$(BUILD)/web
+	bash scripts/web-build.sh $(BUILD)/web
 
 serve-web: web
-	bash scripts/web-serve.sh $(CURDIR)/$(BUILD)/web
+	bash scripts/web-serve.sh $(BUILD)/web
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
