@@ -115,16 +115,16 @@ SettingsPanel* HomeWidgets::Settings(engine::Engine& e, SceneObject* canvas,
   engine::CanvasGroup* group = nullptr;
   SceneObject* back = Backdrop(e, "SettingsGroup", canvas, group);
   back->transform()->SetParent(holder->transform());
-  SceneObject* body = Ui(e, "Container", back, {0, 0, 0}, {820, withHome ? 980.0f : 820.0f});
+  SceneObject* body = Ui(e, "Container", back, {0, 0, 0}, {820, withHome ? 980.0f : 640.0f});
   Picture(body, "panel", true);
-  Label(e, "Title", body, {0, withHome ? 380.0f : 300.0f, 0}, {600, 100}, 64, "Settings")->color =
+  Label(e, "Title", body, {0, withHome ? 380.0f : 220.0f, 0}, {600, 100}, 64, "Settings")->color =
       kInk;
-  ButtonObject(e, "disableSettings", body, {350, withHome ? 430.0f : 350.0f, 0}, {100, 100},
+  ButtonObject(e, "disableSettings", body, {350, withHome ? 430.0f : 260.0f, 0}, {100, 100},
                "icon:close", [ref] {
                  if (ref) ref->disableSettings();
                });
-  SwitchParts sound = Switch(e, "SoundBtnListner", "Sound", body, 130);
-  SwitchParts haptic = Switch(e, "HapticBtnListner", "Haptics", body, -50);
+  SwitchParts sound = Switch(e, "SoundBtnListner", "Sound", body, withHome ? 130.0f : 40.0f);
+  SwitchParts haptic = Switch(e, "HapticBtnListner", "Haptics", body, withHome ? -50.0f : -140.0f);
   if (withHome) {
     engine::Button* home = ButtonObject(
         e, "HomeButton", body, {0, -300, 0}, {420, 130}, "button_red",
