@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 
@@ -160,6 +161,36 @@ std::string Storage::KeepAside(const std::string& fileName) {
   fs::copy_file(source, copy, ec);
   if (ec) return "";
   return copy;
+}
+
+bool Storage::ReadEntries(
+    const std::string& fileName, const std::string& what, const std::string& refusal,
+    const std::function<bool(const std::string& key, const nlohmann::json& value)>& take) {
+  ReadResult r = Read(fileName);
+  if (r.status == ReadResult::Status::kMissing) return false;
+  std::string problem = r.problem;
+  if (r.status == ReadResult::Status::kOk) {
+    if (!r.doc.is_object()) {
+      problem = "not a JSON object";
+    } else {
+      for (auto it = r.doc.begin(); it != r.doc.end(); ++it)
+        if (!take(it.key(), it.value()) && problem.empty())
+          problem = "\"" + it.key() + "\"" + refusal;
+    }
+  }
+  if (problem.empty()) return false;
+  const std::string copy = KeepAside(fileName);
+  Log::Of(*engine_).Error(what + ": " + folder_ + "/" + fileName + " is damaged (" + problem +
+                          "); kept aside as " + (copy.empty() ? "nothing" : copy) +
+                          ", using defaults for what could not be read");
+  return true;
+}
+
+bool Storage::FitsInt(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) return v.get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max());
+  if (!v.is_number_integer()) return false;
+  const int64_t i = v.get<int64_t>();
+  return i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max();
 }
 
 int Storage::AddFolderListener(std::function<void()> fn) {

@@ -52,6 +52,17 @@ class Storage {
   /// Copies a bad file aside as "<name>.corrupt-<UTC time>" (unique) and returns the copy's path,
   /// or "" when there was nothing to copy.
   std::string KeepAside(const std::string& fileName);
+  /// Reads `fileName` as an object of keyed values, handing each entry to `take`, which returns
+  /// false for a value it cannot hold (the entry is then skipped). A missing file reads as empty.
+  /// An unreadable file, one that is no object, or one with a value `take` refused is copied
+  /// aside and logged once as "<what>: <path> is damaged (...)", the first refused key named as
+  /// "\"<key>\"<refusal>". True when the file was damaged: the caller should write back what it
+  /// took, so the damage is reported once rather than at every start. `take` lives for the call.
+  bool ReadEntries(
+      const std::string& fileName, const std::string& what, const std::string& refusal,
+      const std::function<bool(const std::string& key, const nlohmann::json& value)>& take);
+  /// True when `v` is a whole number that fits an int (the type the services store).
+  static bool FitsInt(const nlohmann::json& v);
 
   /// Called with the file's path after every successful write (the web build syncs its store).
   void SetAfterWrite(std::function<void(const std::string& path)> hook) {
