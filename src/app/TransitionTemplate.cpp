@@ -70,7 +70,7 @@ engine::SceneObject* TransitionTemplate::Build(engine::Engine& e) {
   curtain->transform()->SetLocalPosition(kCovered);
   curtain->AddComponent<engine::UiRect>()->size = {1080, 1920};
   auto* image = curtain->AddComponent<engine::Image>();
-  image->picture = "panel_dark";
+  image->picture = "curtain";
   // Covering, it also swallows every press meant for the scene behind it.
   image->raycastTarget = true;
 
