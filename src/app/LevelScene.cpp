@@ -10,6 +10,7 @@
 #include "app/LevelTemplate.hpp"
 #include "app/PanelTemplates.hpp"
 #include "app/TutorialTemplate.hpp"
+#include "app/UiBuild.hpp"
 #include "app/art/Scenery.hpp"
 #include "camera/SwipeControls.hpp"
 #include "content/GameContent.hpp"
@@ -37,45 +38,6 @@ using engine::Vec3;
 
 namespace {
 
-// An interface object at `pos` (logical pixels, relative to its parent).
-SceneObject* Ui(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
-                Vec2 size) {
-  SceneObject* o = e.CreateObject(name, parent ? parent->transform() : nullptr);
-  o->transform()->SetLocalPosition(pos);
-  o->AddComponent<engine::UiRect>()->size = size;
-  return o;
-}
-
-engine::Image* Picture(SceneObject* o, const std::string& picture, bool hits = false) {
-  auto* img = o->AddComponent<engine::Image>();
-  img->picture = picture;
-  img->raycastTarget = hits;
-  return img;
-}
-
-engine::Text* Label(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
-                    Vec2 size, float fontSize, const std::string& text = "") {
-  SceneObject* o = Ui(e, name, parent, pos, size);
-  auto* label = o->AddComponent<engine::Text>();
-  label->fontSize = fontSize;
-  label->text = text;
-  label->bold = true;
-  return label;
-}
-
-engine::Button* ButtonOn(SceneObject* o, std::function<void()> onClick) {
-  auto* b = o->AddComponent<engine::Button>();
-  b->onClick.AddListener(std::move(onClick));
-  return b;
-}
-
-// A call into the scene's display, safe after the display is gone.
-std::function<void()> OnUi(engine::Ref<Uicontoller> ui, void (Uicontoller::*op)()) {
-  return [ui, op] {
-    if (ui) (ui.get()->*op)();
-  };
-}
-
 // One power-up button with its price badge and its count badge.
 struct PowerUpParts {
   SceneObject* coins;
@@ -85,17 +47,17 @@ struct PowerUpParts {
 };
 PowerUpParts PowerUpButton(engine::Engine& e, const std::string& name, SceneObject* parent,
                            Vec3 pos, const std::string& icon, std::function<void()> onClick) {
-  SceneObject* button = Ui(e, name, parent, pos, {120, 120});
-  Picture(button, "circle", true);
-  ButtonOn(button, std::move(onClick));
-  Picture(Ui(e, "Icon", button, {}, {84, 84}), icon);
+  SceneObject* button = UiBuild::Ui(e, name, parent, pos, {120, 120});
+  UiBuild::Picture(button, "circle", true);
+  UiBuild::ButtonOn(button, std::move(onClick));
+  UiBuild::Picture(UiBuild::Ui(e, "Icon", button, {}, {84, 84}), icon);
   PowerUpParts p{};
-  p.coins = Ui(e, name + "Coins", button, {0, -78, 0}, {110, 44});
-  Picture(p.coins, "button_green");
-  p.price = Label(e, "Price", p.coins, {}, {100, 40}, 28);
-  p.count = Ui(e, name + "Count", button, {46, 46, 0}, {48, 48});
-  Picture(p.count, "circle");
-  p.cap = Label(e, "Count", p.count, {}, {44, 44}, 26);
+  p.coins = UiBuild::Ui(e, name + "Coins", button, {0, -78, 0}, {110, 44});
+  UiBuild::Picture(p.coins, "button_green");
+  p.price = UiBuild::Label(e, "Price", p.coins, {}, {100, 40}, 28);
+  p.count = UiBuild::Ui(e, name + "Count", button, {46, 46, 0}, {48, 48});
+  UiBuild::Picture(p.count, "circle");
+  p.cap = UiBuild::Label(e, "Count", p.count, {}, {44, 44}, 26);
   return p;
 }
 
@@ -140,16 +102,17 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   // ---- the heads-up display ----
   SceneObject* hud = e.CreateObject("HUD");
   hud->AddComponent<engine::Canvas>();
-  SceneObject* panel = Ui(e, "InGamePanel", hud, {540, 960, 0}, {1080, 1920});
+  SceneObject* panel = UiBuild::Ui(e, "InGamePanel", hud, {540, 960, 0}, {1080, 1920});
 
-  Picture(Ui(e, "TrayBack", panel, {0, -810, 0}, {1080, 300}), "panel_dark", true);
-  SceneObject* tray = Ui(e, "Tray", panel, {0, -810, 0}, {1080, 300});
+  UiBuild::Picture(UiBuild::Ui(e, "TrayBack", panel, {0, -810, 0}, {1080, 300}), "panel_dark",
+                   true);
+  SceneObject* tray = UiBuild::Ui(e, "Tray", panel, {0, -810, 0}, {1080, 300});
   tray->AddComponent<CardTray>();
 
-  Picture(Ui(e, "HintBack", panel, {0, -515, 0}, {1080, 280}), "panel");
-  SceneObject* view = Ui(e, "HintView", panel, {0, -515, 0}, {1040, 260});
-  Picture(view, "", true)->color = engine::Color::Clear();
-  SceneObject* hints = Ui(e, "Hints", view, {0, 130, 0}, {HintLineTemplate::kWidth, 260});
+  UiBuild::Picture(UiBuild::Ui(e, "HintBack", panel, {0, -515, 0}, {1080, 280}), "panel");
+  SceneObject* view = UiBuild::Ui(e, "HintView", panel, {0, -515, 0}, {1040, 260});
+  UiBuild::Picture(view, "", true)->color = engine::Color::Clear();
+  SceneObject* hints = UiBuild::Ui(e, "Hints", view, {0, 130, 0}, {HintLineTemplate::kWidth, 260});
   hints->GetComponent<engine::UiRect>()->pivot = {0.5f, 1.0f};
   auto* layout = hints->AddComponent<engine::VerticalLayoutGroup>();
   layout->spacing = 4;
@@ -157,8 +120,8 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   layout->fitHeightToContent = true;
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->content = hints->GetComponent<engine::UiRect>();
-  SceneObject* wheel = Ui(e, "ScrollWheel", panel, {520, -515, 0}, {10, 240});
-  Picture(wheel, "bar");
+  SceneObject* wheel = UiBuild::Ui(e, "ScrollWheel", panel, {520, -515, 0}, {10, 240});
+  UiBuild::Picture(wheel, "bar");
   // An empty list does not scroll; the controller turns scrolling on once four lines are in.
   wheel->SetActive(false);
   scroll->SetEnabled(false);
@@ -166,19 +129,19 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   std::vector<engine::Ref<engine::Image>> hearts;
   std::vector<engine::Ref<engine::UiParticleEffect>> heartBursts;
   for (int i = 0; i < 3; ++i) {
-    SceneObject* heart =
-        Ui(e, "Heart" + std::to_string(i + 1), panel, {-460.0f + 76 * i, 890, 0}, {64, 64});
-    hearts.emplace_back(Picture(heart, "icon:heart"));
+    SceneObject* heart = UiBuild::Ui(e, "Heart" + std::to_string(i + 1), panel,
+                                     {-460.0f + 76 * i, 890, 0}, {64, 64});
+    hearts.emplace_back(UiBuild::Picture(heart, "icon:heart"));
     auto* burst = heart->AddComponent<engine::UiParticleEffect>();
     burst->picture = "icon:heart";
     heartBursts.emplace_back(burst);
   }
-  SceneObject* coins = Ui(e, "Coins", panel, {380, 890, 0}, {220, 70});
-  Picture(coins, "panel_dark");
-  SceneObject* coinIcon = Ui(e, "CoinIcon", coins, {-80, 0, 0}, {56, 56});
-  Picture(coinIcon, "icon:coin");
-  engine::Text* coinsText = Label(e, "CoinsText", coins, {30, 0, 0}, {150, 60}, 40);
-  engine::Text* title = Label(e, "LevelTitle", panel, {0, 890, 0}, {400, 70}, 48);
+  SceneObject* coins = UiBuild::Ui(e, "Coins", panel, {380, 890, 0}, {220, 70});
+  UiBuild::Picture(coins, "panel_dark");
+  SceneObject* coinIcon = UiBuild::Ui(e, "CoinIcon", coins, {-80, 0, 0}, {56, 56});
+  UiBuild::Picture(coinIcon, "icon:coin");
+  engine::Text* coinsText = UiBuild::Label(e, "CoinsText", coins, {30, 0, 0}, {150, 60}, 40);
+  engine::Text* title = UiBuild::Label(e, "LevelTitle", panel, {0, 890, 0}, {400, 70}, 48);
 
   // ---- the scene's components ----
   SceneObject* uiObj = e.CreateObject("Uicontoller");
@@ -189,11 +152,11 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   SceneObject* settingsMain = settingsPanel->gameObject();
   SceneObject* settings = HomeWidgets::SettingsButton(e, panel, {480, 790, 0}, settingsPanel);
 
-  SceneObject* powerUps = Ui(e, "PowerUps", panel, {0, -300, 0}, {1080, 160});
+  SceneObject* powerUps = UiBuild::Ui(e, "PowerUps", panel, {0, -300, 0}, {1080, 160});
   PowerUpParts lens = PowerUpButton(e, "LensPowerUp", powerUps, {-440, 0, 0}, "icon:lens",
-                                    OnUi(uiRef, &Uicontoller::LensPowerUp));
+                                    UiBuild::OnUi(uiRef, &Uicontoller::LensPowerUp));
   PowerUpParts compass = PowerUpButton(e, "CompassPowerUp", powerUps, {440, 0, 0}, "icon:compass",
-                                       OnUi(uiRef, &Uicontoller::CompassPowerUp));
+                                       UiBuild::OnUi(uiRef, &Uicontoller::CompassPowerUp));
 
   Compass* pointer = PanelTemplates::BuildCompass(e, hud, {540, 1500, 0});
   SceneObject* compassCanvas = pointer->gameObject();
@@ -202,7 +165,7 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   PanelAnimation* fail = PanelTemplates::BuildFailPanel(
       e, hud, uiRef, content.levelScene.PlayOnValue, hearts[1]->transform()->position());
 
-  SceneObject* confetti = Ui(e, "ConfettiWin", hud, {540, 1400, 0}, {10, 10});
+  SceneObject* confetti = UiBuild::Ui(e, "ConfettiWin", hud, {540, 1400, 0}, {10, 10});
   auto* confettiBurst = confetti->AddComponent<engine::UiParticleEffect>();
   confettiBurst->picture = "icon:confetti";
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/CompassArrowFace.hpp"
+#include "app/UiBuild.hpp"
 #include "level/Compass.hpp"
 #include "level_ui/FlyingCoin.hpp"
 #include "level_ui/PanelAnimation.hpp"
@@ -20,45 +21,13 @@ using engine::Vec3;
 
 namespace {
 
-SceneObject* Ui(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
-                Vec2 size) {
-  SceneObject* o = e.CreateObject(name, parent ? parent->transform() : nullptr);
-  o->transform()->SetLocalPosition(pos);
-  o->AddComponent<engine::UiRect>()->size = size;
-  return o;
-}
-
-engine::Image* Picture(SceneObject* o, const std::string& picture, bool hits = false) {
-  auto* img = o->AddComponent<engine::Image>();
-  img->picture = picture;
-  img->raycastTarget = hits;
-  return img;
-}
-
-engine::Text* Label(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
-                    Vec2 size, float fontSize, const std::string& text = "") {
-  SceneObject* o = Ui(e, name, parent, pos, size);
-  auto* label = o->AddComponent<engine::Text>();
-  label->fontSize = fontSize;
-  label->text = text;
-  label->bold = true;
-  return label;
-}
-
-// A call into the scene's display, safe after the display is gone.
-std::function<void()> OnUi(engine::Ref<Uicontoller> ui, void (Uicontoller::*op)()) {
-  return [ui, op] {
-    if (ui) (ui.get()->*op)();
-  };
-}
-
 SceneObject* ButtonObject(engine::Engine& e, const std::string& name, SceneObject* parent, Vec3 pos,
                           Vec2 size, const std::string& picture, const std::string& caption,
                           std::function<void()> onClick) {
-  SceneObject* o = Ui(e, name, parent, pos, size);
-  Picture(o, picture, true);
-  o->AddComponent<engine::Button>()->onClick.AddListener(std::move(onClick));
-  Label(e, "Caption", o, {}, {size.x - 20, size.y - 10}, 44, caption);
+  SceneObject* o = UiBuild::Ui(e, name, parent, pos, size);
+  UiBuild::Picture(o, picture, true);
+  UiBuild::ButtonOn(o, std::move(onClick));
+  UiBuild::Label(e, "Caption", o, {}, {size.x - 20, size.y - 10}, 44, caption);
   return o;
 }
 
@@ -75,18 +44,18 @@ struct Body {
 Body BuildBody(engine::Engine& e, SceneObject* panel, const std::string& title,
                const std::string& emoji) {
   Body b{};
-  b.root = Ui(e, "Body", panel, {}, {1080, 1920});
-  Picture(b.root, "white", true)->color = {0, 0, 0, 0.55f};
+  b.root = UiBuild::Ui(e, "Body", panel, {}, {1080, 1920});
+  UiBuild::Picture(b.root, "white", true)->color = {0, 0, 0, 0.55f};
   b.group = b.root->AddComponent<engine::CanvasGroup>();
-  b.glow = Ui(e, "Glow", b.root, {0, 330, 0}, {900, 900});
-  Picture(b.glow, "glow");
-  b.container = Ui(e, "Container", b.root, {0, -40, 0}, {880, 1040});
-  Picture(b.container, "panel", true);
-  b.ribbon = Ui(e, "Ribbon", b.root, {0, 500, 0}, {800, 180});
-  Picture(b.ribbon, "ribbon");
-  Label(e, "Title", b.ribbon, {0, 10, 0}, {640, 100}, 60, title);
-  b.emoji = Ui(e, "Emoji", b.root, {0, 320, 0}, {200, 200});
-  Picture(b.emoji, emoji);
+  b.glow = UiBuild::Ui(e, "Glow", b.root, {0, 330, 0}, {900, 900});
+  UiBuild::Picture(b.glow, "glow");
+  b.container = UiBuild::Ui(e, "Container", b.root, {0, -40, 0}, {880, 1040});
+  UiBuild::Picture(b.container, "panel", true);
+  b.ribbon = UiBuild::Ui(e, "Ribbon", b.root, {0, 500, 0}, {800, 180});
+  UiBuild::Picture(b.ribbon, "ribbon");
+  UiBuild::Label(e, "Title", b.ribbon, {0, 10, 0}, {640, 100}, 60, title);
+  b.emoji = UiBuild::Ui(e, "Emoji", b.root, {0, 320, 0}, {200, 200});
+  UiBuild::Picture(b.emoji, emoji);
   return b;
 }
 
@@ -94,8 +63,8 @@ Body BuildBody(engine::Engine& e, SceneObject* panel, const std::string& title,
 
 engine::Template PanelTemplates::Coin() {
   return {[](engine::Engine& e) {
-    SceneObject* coin = Ui(e, "Coin", nullptr, {}, {64, 64});
-    Picture(coin, "icon:coin");
+    SceneObject* coin = UiBuild::Ui(e, "Coin", nullptr, {}, {64, 64});
+    UiBuild::Picture(coin, "icon:coin");
     coin->AddComponent<FlyingCoin>();
     return coin;
   }};
@@ -103,15 +72,15 @@ engine::Template PanelTemplates::Coin() {
 
 engine::Template PanelTemplates::FlyingStar() {
   return {[](engine::Engine& e) {
-    SceneObject* star = Ui(e, "FlyingStar", nullptr, {}, {90, 90});
-    Picture(star, "icon:star");
+    SceneObject* star = UiBuild::Ui(e, "FlyingStar", nullptr, {}, {90, 90});
+    UiBuild::Picture(star, "icon:star");
     return star;
   }};
 }
 
 engine::Template PanelTemplates::Sparkle() {
   return {[](engine::Engine& e) {
-    SceneObject* sparkle = Ui(e, "Sparkle", nullptr, {}, {10, 10});
+    SceneObject* sparkle = UiBuild::Ui(e, "Sparkle", nullptr, {}, {10, 10});
     auto* burst = sparkle->AddComponent<engine::UiParticleEffect>();
     burst->picture = "icon:sparkle";
     burst->burstCount = 18;
@@ -127,45 +96,46 @@ engine::Template PanelTemplates::Sparkle() {
 
 PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hud,
                                               engine::Ref<Uicontoller> ui) {
-  SceneObject* panel = Ui(e, "WinPanel", hud, {540, 960, 0}, {1080, 1920});
+  SceneObject* panel = UiBuild::Ui(e, "WinPanel", hud, {540, 960, 0}, {1080, 1920});
   auto* anim = panel->AddComponent<PanelAnimation>();
   anim->PanelType = PanelType::WinPanel;
   Body body = BuildBody(e, panel, "Level Complete", "icon:happy");
 
-  SceneObject* reward = Ui(e, "Reward", body.root, {0, -80, 0}, {360, 100});
-  Picture(Ui(e, "RewardCoin", reward, {-110, 0, 0}, {80, 80}), "icon:coin");
-  engine::Text* rewardText = Label(e, "RewardText", reward, {50, 0, 0}, {220, 90}, 64);
+  SceneObject* reward = UiBuild::Ui(e, "Reward", body.root, {0, -80, 0}, {360, 100});
+  UiBuild::Picture(UiBuild::Ui(e, "RewardCoin", reward, {-110, 0, 0}, {80, 80}), "icon:coin");
+  engine::Text* rewardText = UiBuild::Label(e, "RewardText", reward, {50, 0, 0}, {220, 90}, 64);
   rewardText->color = {0.42f, 0.27f, 0.12f, 1};
 
-  SceneObject* bar = Ui(e, "BarFiller", body.root, {0, -240, 0}, {640, 60});
-  Picture(bar, "bar");
-  SceneObject* fillObj = Ui(e, "BarFill", bar, {}, {620, 44});
-  engine::Image* fill = Picture(fillObj, "bar_fill");
+  SceneObject* bar = UiBuild::Ui(e, "BarFiller", body.root, {0, -240, 0}, {640, 60});
+  UiBuild::Picture(bar, "bar");
+  SceneObject* fillObj = UiBuild::Ui(e, "BarFill", bar, {}, {620, 44});
+  engine::Image* fill = UiBuild::Picture(fillObj, "bar_fill");
   fill->type = engine::ImageType::kFilled;
   fill->fillMethod = engine::FillMethod::kHorizontal;
-  SceneObject* targetStar = Ui(e, "TargetStar", bar, {-330, 0, 0}, {100, 100});
-  Picture(targetStar, "icon:star");
-  engine::Text* progress = Label(e, "ProgressText", bar, {0, 0, 0}, {400, 50}, 38);
+  SceneObject* targetStar = UiBuild::Ui(e, "TargetStar", bar, {-330, 0, 0}, {100, 100});
+  UiBuild::Picture(targetStar, "icon:star");
+  engine::Text* progress = UiBuild::Label(e, "ProgressText", bar, {0, 0, 0}, {400, 50}, 38);
 
-  SceneObject* next = ButtonObject(e, "NextButton", body.root, {0, -420, 0}, {380, 120},
-                                   "button_green", "Next", OnUi(ui, &Uicontoller::NextButton));
+  SceneObject* next =
+      ButtonObject(e, "NextButton", body.root, {0, -420, 0}, {380, 120}, "button_green", "Next",
+                   UiBuild::OnUi(ui, &Uicontoller::NextButton));
   SceneObject* home = ButtonObject(e, "LoadHomePage", body.root, {-210, -590, 0}, {320, 110},
-                                   "button", "Home", OnUi(ui, &Uicontoller::LoadHomePage));
+                                   "button", "Home", UiBuild::OnUi(ui, &Uicontoller::LoadHomePage));
   SceneObject* skip =
       ButtonObject(e, "DirectSkipToNextLevel", body.root, {210, -590, 0}, {320, 110}, "button",
-                   "Later", OnUi(ui, &Uicontoller::DirectSkipToNextLevel));
-  SceneObject* hand = Ui(e, "HandClickHome", body.root, {-150, -680, 0}, {120, 120});
-  Picture(hand, "icon:hand");
+                   "Later", UiBuild::OnUi(ui, &Uicontoller::DirectSkipToNextLevel));
+  SceneObject* hand = UiBuild::Ui(e, "HandClickHome", body.root, {-150, -680, 0}, {120, 120});
+  UiBuild::Picture(hand, "icon:hand");
   hand->SetActive(false);
 
   // The stars stand apart from the body so that they can outlive it on screen.
-  SceneObject* hearts = Ui(e, "Stars", panel, {0, 110, 0}, {600, 200});
+  SceneObject* hearts = UiBuild::Ui(e, "Stars", panel, {0, 110, 0}, {600, 200});
   std::vector<engine::Ref<engine::Image>> images;
   const Vec3 places[3] = {{-180, -10, 0}, {0, 20, 0}, {180, -10, 0}};
   for (int i = 0; i < 3; ++i) {
-    SceneObject* star = Ui(e, "Star" + std::to_string(i + 1), hearts, places[i],
-                           i == 1 ? Vec2{170, 170} : Vec2{140, 140});
-    images.emplace_back(Picture(star, "icon:heart_empty"));
+    SceneObject* star = UiBuild::Ui(e, "Star" + std::to_string(i + 1), hearts, places[i],
+                                    i == 1 ? Vec2{170, 170} : Vec2{140, 140});
+    images.emplace_back(UiBuild::Picture(star, "icon:heart_empty"));
     star->AddComponent<starui>();
   }
 
@@ -197,34 +167,36 @@ PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hu
 PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* hud,
                                                engine::Ref<Uicontoller> ui, int playOnValue,
                                                Vec3 displayHearts) {
-  SceneObject* panel = Ui(e, "FailPanel", hud, {540, 960, 0}, {1080, 1920});
+  SceneObject* panel = UiBuild::Ui(e, "FailPanel", hud, {540, 960, 0}, {1080, 1920});
   auto* anim = panel->AddComponent<PanelAnimation>();
   anim->PanelType = PanelType::FailPanel;
   Body body = BuildBody(e, panel, "Out of Hearts", "icon:fail");
 
-  Label(e, "Message", body.root, {0, -40, 0}, {760, 80}, 44, "Keep your seats?")->color = {
+  UiBuild::Label(e, "Message", body.root, {0, -40, 0}, {760, 80}, 44, "Keep your seats?")->color = {
       0.42f, 0.27f, 0.12f, 1};
   // Retry sits left of play-on; alone, it moves over to the middle (+185).
-  SceneObject* retry = ButtonObject(e, "RetryButton", body.root, {-185, -250, 0}, {330, 120},
-                                    "button", "Retry", OnUi(ui, &Uicontoller::RetryButton));
-  SceneObject* playOn = ButtonObject(e, "PlayOnButton", body.root, {185, -250, 0}, {330, 120},
-                                     "button_green", "", OnUi(ui, &Uicontoller::PlayOnButton));
-  Picture(Ui(e, "PriceCoin", playOn, {-80, 0, 0}, {64, 64}), "icon:coin");
-  Label(e, "Price", playOn, {40, 0, 0}, {160, 80}, 48, std::to_string(playOnValue));
+  SceneObject* retry =
+      ButtonObject(e, "RetryButton", body.root, {-185, -250, 0}, {330, 120}, "button", "Retry",
+                   UiBuild::OnUi(ui, &Uicontoller::RetryButton));
+  SceneObject* playOn =
+      ButtonObject(e, "PlayOnButton", body.root, {185, -250, 0}, {330, 120}, "button_green", "",
+                   UiBuild::OnUi(ui, &Uicontoller::PlayOnButton));
+  UiBuild::Picture(UiBuild::Ui(e, "PriceCoin", playOn, {-80, 0, 0}, {64, 64}), "icon:coin");
+  UiBuild::Label(e, "Price", playOn, {40, 0, 0}, {160, 80}, 48, std::to_string(playOnValue));
   ButtonObject(e, "LoadHomePage", body.container, {0, -420, 0}, {300, 100}, "button_red", "Home",
-               OnUi(ui, &Uicontoller::LoadHomePage));
+               UiBuild::OnUi(ui, &Uicontoller::LoadHomePage));
 
-  SceneObject* target = Ui(e, "HeartsOnPanel", panel, {0, 130, 0}, {10, 10});
-  SceneObject* start = Ui(e, "HeartsOverDisplay", panel, {}, {10, 10});
+  SceneObject* target = UiBuild::Ui(e, "HeartsOnPanel", panel, {0, 130, 0}, {10, 10});
+  SceneObject* start = UiBuild::Ui(e, "HeartsOverDisplay", panel, {}, {10, 10});
   start->transform()->SetPosition(displayHearts);
   // The same spacing and size as the display's own hearts, so the group sits right over them.
-  SceneObject* hearts = Ui(e, "Hearts", panel, {}, {228, 64});
+  SceneObject* hearts = UiBuild::Ui(e, "Hearts", panel, {}, {228, 64});
   hearts->transform()->SetPosition(displayHearts);
   std::vector<engine::Ref<engine::Image>> images;
   for (int i = 0; i < 3; ++i) {
-    SceneObject* heart =
-        Ui(e, "Heart" + std::to_string(i + 1), hearts, {-76.0f + 76.0f * i, 0, 0}, {64, 64});
-    images.emplace_back(Picture(heart, "icon:heart_empty"));
+    SceneObject* heart = UiBuild::Ui(e, "Heart" + std::to_string(i + 1), hearts,
+                                     {-76.0f + 76.0f * i, 0, 0}, {64, 64});
+    images.emplace_back(UiBuild::Picture(heart, "icon:heart_empty"));
   }
 
   anim->CanvasGroup = body.group;
@@ -244,26 +216,27 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
 }
 
 Compass* PanelTemplates::BuildCompass(engine::Engine& e, SceneObject* hud, Vec3 at) {
-  SceneObject* canvas = Ui(e, "CompassCanvas", hud, {}, {300, 300});
+  SceneObject* canvas = UiBuild::Ui(e, "CompassCanvas", hud, {}, {300, 300});
   canvas->transform()->SetPosition(at);
   auto* compass = canvas->AddComponent<Compass>();
-  SceneObject* visual = Ui(e, "Visual", canvas, {}, {260, 260});
+  SceneObject* visual = UiBuild::Ui(e, "Visual", canvas, {}, {260, 260});
   // Closed until the compass opens it.
   visual->transform()->SetLocalScale(Vec3::Zero());
-  Picture(visual, "circle");
-  SceneObject* ringObj = Ui(e, "TimerFill", visual, {}, {250, 250});
-  engine::Image* ring = Picture(ringObj, "ring");
+  UiBuild::Picture(visual, "circle");
+  SceneObject* ringObj = UiBuild::Ui(e, "TimerFill", visual, {}, {250, 250});
+  engine::Image* ring = UiBuild::Picture(ringObj, "ring");
   ring->type = engine::ImageType::kFilled;
   ring->fillMethod = engine::FillMethod::kRadial360;
   ring->fillOrigin = 2;
-  engine::Text* timer = Label(e, "TimerText", visual, {0, -70, 0}, {200, 60}, 44, "00:00");
+  engine::Text* timer = UiBuild::Label(e, "TimerText", visual, {0, -70, 0}, {200, 60}, 44, "00:00");
 
   SceneObject* arrows[2];
   const char* names[2] = {"inArrow", "OutArrow"};
   for (int i = 0; i < 2; ++i) {
     arrows[i] = e.CreateObject(names[i], visual->transform());
-    SceneObject* face = Ui(e, "Arrow", arrows[i], {}, i == 0 ? Vec2{110, 110} : Vec2{0, 0});
-    Picture(face, "icon:arrow_right");
+    SceneObject* face =
+        UiBuild::Ui(e, "Arrow", arrows[i], {}, i == 0 ? Vec2{110, 110} : Vec2{0, 0});
+    UiBuild::Picture(face, "icon:arrow_right");
     face->AddComponent<CompassArrowFace>();
   }
 
