@@ -13,6 +13,7 @@
 #include "content/SharedInt.hpp"
 #include "content/WorldType.hpp"
 #include "feedback/HapticController.hpp"
+#include "home/NewWorldUnlockPanel.hpp"
 #include "level/DraggableObject.hpp"
 #include "level/HintTextContainer.hpp"
 #include "level/LevelInspect.hpp"
@@ -32,11 +33,6 @@
 #include "platform/VirtualCamera.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
-
-#if __has_include("home/NewWorldUnlockPanel.hpp")
-#include "home/NewWorldUnlockPanel.hpp"
-#define PC_HAS_NEW_WORLD_PANEL 1
-#endif
 
 PC_INSPECT(LevelManager, Datano, isGameWin, isGameFail, CanSelectIcons, Icons, HintTextList,
            AllCharacters, WorldType, currentWorldID, CurrentLevelCoinReward, LensPowerinUse,
@@ -363,11 +359,9 @@ void LevelManager::NextLevel() {
 
 void LevelManager::UnlockNewWorld(int id) {
   Set(AutoUnlockedLevel, id);
-#ifdef PC_HAS_NEW_WORLD_PANEL
   if (NewWorldUnlockPanelscript && allLevelsList && id >= 0 &&
       id < static_cast<int>(allLevelsList->AllPacks.size()))
     NewWorldUnlockPanelscript->InitPanel(allLevelsList->AllPacks[static_cast<size_t>(id)]);
-#endif
 }
 
 void LevelManager::EnableHomeUnlockPage(int C) {

@@ -8,6 +8,7 @@
 #include "content/SharedBool.hpp"
 #include "content/SharedInt.hpp"
 #include "feedback/HapticController.hpp"
+#include "home/SettingsPanel.hpp"
 #include "level/DraggableObject.hpp"
 #include "level/HintTextContainer.hpp"
 #include "level/LevelManager.hpp"
@@ -24,11 +25,6 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
-
-#if __has_include("home/SettingsPanel.hpp")
-#include "home/SettingsPanel.hpp"
-#define PC_HAS_SETTINGS_PANEL 1
-#endif
 
 PC_INSPECT(Uicontoller, HeartCount, LensPCost, LensCount, CompassCost, CompassCount,
            PlayAgainpressed)
@@ -189,14 +185,12 @@ void Uicontoller::DirectSkipToNextLevel() {
 }
 
 void Uicontoller::LoadHomePage() {
-#ifdef PC_HAS_SETTINGS_PANEL
   if (SettingsMainpAnel)
     if (auto* settings = SettingsMainpAnel->GetComponent<::SettingsPanel>()) {
       settings->HomeButton();
       return;
     }
-#endif
-  // Until the settings panel is in the scene, home is reached directly.
+  // A scene without the settings panel goes home directly.
   LevelManager::Instance()->LoadHomeScreen();
 }
 
