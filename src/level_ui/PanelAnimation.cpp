@@ -110,7 +110,7 @@ void PanelAnimation::FillBar(float duration) {
 
 // ---- closing ----
 
-void PanelAnimation::DisableAll() {
+void PanelAnimation::HideBody() {
   if (CanvasGroup) {
     CanvasGroup->gameObject()->SetActive(false);
     CanvasGroup->alpha = 0;
@@ -119,6 +119,10 @@ void PanelAnimation::DisableAll() {
   ScaleNow(Emoji, 0);
   ScaleNow(Ribbon, 0);
   ScaleNow(Button1, 0);
+}
+
+void PanelAnimation::DisableAll() {
+  HideBody();
   if (PanelType == ::PanelType::FailPanel) {
     ScaleNow(Button2, 0);
     if (LoopTween) {
@@ -139,14 +143,7 @@ void PanelAnimation::DisableAll() {
 }
 
 void PanelAnimation::DisableWinPanel() {
-  if (CanvasGroup) {
-    CanvasGroup->gameObject()->SetActive(false);
-    CanvasGroup->alpha = 0;
-  }
-  ScaleNow(Container, 0);
-  ScaleNow(Emoji, 0);
-  ScaleNow(Ribbon, 0);
-  ScaleNow(Button1, 0);
+  HideBody();
   ScaleNow(BarFiller, 0);
   if (HeartsContainer) HeartsContainer->gameObject()->SetActive(false);
   isEnabled = false;

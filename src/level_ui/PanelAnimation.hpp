@@ -116,6 +116,8 @@ class PanelAnimation : public engine::Component {
   engine::Task SpawnStars();
   engine::Task SpawnHearts(std::function<void()> maincall);
   void OpenBody();
+  // Hides the body and puts the pieces both panels have at scale 0.
+  void HideBody();
   void AfterEmoji();
   void StarLanded(engine::SceneObject* star);
   void SpinGlow();
