@@ -267,3 +267,28 @@ test('the sound switch in the settings silences the Web Audio master and turns i
   await until(page, async () => (await master()) === 1, 'the master back on');
   assert.deepEqual(pageErrors, []);
 });
+
+test('a browser without WebGL 2 gets a plain message and downloads nothing', async () => {
+  const bare = mkdtempSync(join(tmpdir(), 'placecards-nogl-'));
+  const phone = await launchPhone(bare);
+  try {
+    await phone.addInitScript(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+      };
+    });
+    const p = phone.pages()[0] || (await phone.newPage());
+    const asked = [];
+    p.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await p.goto(url);
+    await p.waitForFunction(() => document.body.dataset.state === 'failed');
+    const text = await p.evaluate(() => document.getElementById('message').textContent);
+    assert.match(text, /WebGL 2/);
+    assert.ok(await p.evaluate(() => !document.getElementById('status').classList.contains('hidden')));
+    assert.ok(!asked.some((a) => /placecards\.(js|wasm|data)$/.test(a)), JSON.stringify(asked));
+  } finally {
+    await phone.close();
+    rmSync(bare, { recursive: true, force: true });
+  }
+});
