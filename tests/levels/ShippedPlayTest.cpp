@@ -3,29 +3,13 @@
 // first takes one wrong seat.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/LevelScene.hpp"
 #include "content/ContentLoader.hpp"
-#include "content/GameContent.hpp"
-#include "content/NpcInfo.hpp"
-#include "level/DraggableObject.hpp"
-#include "level/LevelManager.hpp"
-#include "level/Slots.hpp"
-#include "level_ui/Uicontoller.hpp"
-#include "platform/Camera.hpp"
-#include "platform/Engine.hpp"
-#include "platform/Input.hpp"
-#include "platform/Log.hpp"
-#include "platform/SaveFile.hpp"
-#include "platform/Transform.hpp"
-#include "platform/ui/UiRect.hpp"
+#include "support/LevelScenePlay.hpp"
 
 namespace {
-
-constexpr float kStep = 1.0f / 60.0f;
 
 struct ShippedLevel {
   int pack = 0;
@@ -37,74 +21,39 @@ void PrintTo(const ShippedLevel& l, std::ostream* os) {
   *os << "pack " << l.pack + 1 << " level " << l.level + 1;
 }
 
-class ShippedPlay : public testing::TestWithParam<ShippedLevel> {
+class ShippedPlay : public testing::TestWithParam<ShippedLevel>, public LevelScenePlay {
  protected:
   static void SetUpTestSuite() {
     std::vector<std::string> problems;
-    content = ContentLoader::Load(PC_DATA_DIR, problems).release();
+    shipped = ContentLoader::Load(PC_DATA_DIR, problems).release();
     for (const auto& p : problems)
       ADD_FAILURE() << p;
   }
   static void TearDownTestSuite() {
-    delete content;
-    content = nullptr;
+    delete shipped;
+    shipped = nullptr;
   }
 
   void Boot(int pack, int level) {
-    engine = std::make_unique<engine::Engine>();
-    engine::Log::Of(*engine).SetEcho(false);
-    LevelScene::Register(*engine, *content);
-    auto& save = engine::SaveFile::Of(*engine);
-    save.SaveInt("DataCurrentWorld", pack);
-    save.SaveInt("DataCurrentLevel", level);
-    // The tutorial locks the camera and guides the first cards: these runs play as a player
-    // who has finished it.
-    save.SaveBool("DataTutorialDone", true);
-    engine->LoadSceneNow(LevelScene::BuildIndexOf(pack));
-    Wait(1.5f);
+    StartScene(*shipped, pack, [pack, level](engine::SaveFile& save) {
+      save.SaveInt("DataCurrentWorld", pack);
+      save.SaveInt("DataCurrentLevel", level);
+      // The tutorial locks the camera and guides the first cards: these runs play as a player
+      // who has finished it.
+      save.SaveBool("DataTutorialDone", true);
+    });
   }
-
-  void Frame() { engine->Frame(kStep); }
-  void Wait(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5f); ++i)
-      Frame();
-  }
-  engine::Input& input() { return engine::Input::Of(*engine); }
-  LevelManager& lm() { return *LevelManager::Instance(); }
-  Uicontoller& ui() { return *lm().Uicontoller; }
 
   DraggableObject* FirstCard() {
     for (const auto& c : lm().Icons)
       if (c) return c.get();
     return nullptr;
   }
-  engine::Vec2 ScreenOf(DraggableObject* card) {
-    return card->gameObject()->GetComponent<engine::UiRect>()->ScreenRect().center();
-  }
-  engine::Vec2 ScreenOf(Slots* seat) {
-    engine::Vec3 p = engine::Camera::main(*engine)->WorldToScreenPoint(seat->HoldPos->position());
-    return {p.x, p.y};
-  }
   /// A free seat that is not `card`'s own: a spare seat, or one a later card belongs on.
   Slots* WrongSeatFor(DraggableObject* card) {
     for (auto* s : engine->FindObjectsOfType<Slots>(false))
       if (s != card->CorrectSlot.get() && !s->itemplaced && s->colEnabled()) return s;
     return nullptr;
-  }
-
-  /// The finger: press the card, slide to the seat, rest, let go.
-  void Drag(DraggableObject* card, engine::Vec2 to) {
-    input().SetMousePosition(ScreenOf(card));
-    input().SetMouseButton(0, true);
-    Frame();
-    engine::Vec2 from = input().mousePosition();
-    for (int i = 1; i <= 12; ++i) {
-      input().SetMousePosition(from + (to - from) * (i / 12.0f));
-      Frame();
-    }
-    Wait(4 * kStep);
-    input().SetMouseButton(0, false);
-    Frame();
   }
 
   /// Waits until the tray offers a card again (the next set comes in 0.085 s steps), or the
@@ -117,15 +66,15 @@ class ShippedPlay : public testing::TestWithParam<ShippedLevel> {
     return lm().isGameWin ? nullptr : FirstCard();
   }
 
-  static GameContent* content;
-  std::unique_ptr<engine::Engine> engine;
+  // Loaded once for all levels; the engines that play it come and go.
+  static GameContent* shipped;
 };
 
-GameContent* ShippedPlay::content = nullptr;
+GameContent* ShippedPlay::shipped = nullptr;
 
 TEST_P(ShippedPlay, SeatingEveryCardOnItsSeatWinsTheLevel) {
   const ShippedLevel& l = GetParam();
-  ASSERT_NE(content, nullptr);
+  ASSERT_NE(shipped, nullptr);
   Boot(l.pack, l.level);
   // Zoomed out, the whole level shows above the tray and the hint list.
   for (auto* s : engine->FindObjectsOfType<Slots>(false)) {
