@@ -198,39 +198,31 @@ uint32_t Tweens::MakeTransformTween(int kind, Transform* t, float duration) {
   return index;
 }
 
-Tween Tweens::Move(Transform* t, Vec3 to, float duration) {
-  uint32_t i = MakeTransformTween(kMove, t, duration);
+Tween Tweens::TransformTo(int kind, Transform* t, Vec3 to, float duration) {
+  uint32_t i = MakeTransformTween(kind, t, duration);
   if (i == kNone) return {};
   At(i).to = to;
   return Launch(i);
+}
+
+Tween Tweens::Move(Transform* t, Vec3 to, float duration) {
+  return TransformTo(kMove, t, to, duration);
 }
 
 Tween Tweens::MoveY(Transform* t, float y, float duration) {
-  uint32_t i = MakeTransformTween(kMoveY, t, duration);
-  if (i == kNone) return {};
-  At(i).to = {0, y, 0};
-  return Launch(i);
+  return TransformTo(kMoveY, t, Vec3{0, y, 0}, duration);
 }
 
 Tween Tweens::LocalMove(Transform* t, Vec3 to, float duration) {
-  uint32_t i = MakeTransformTween(kLocalMove, t, duration);
-  if (i == kNone) return {};
-  At(i).to = to;
-  return Launch(i);
+  return TransformTo(kLocalMove, t, to, duration);
 }
 
 Tween Tweens::LocalMoveX(Transform* t, float x, float duration) {
-  uint32_t i = MakeTransformTween(kLocalMoveX, t, duration);
-  if (i == kNone) return {};
-  At(i).to = {x, 0, 0};
-  return Launch(i);
+  return TransformTo(kLocalMoveX, t, Vec3{x, 0, 0}, duration);
 }
 
 Tween Tweens::LocalMoveY(Transform* t, float y, float duration) {
-  uint32_t i = MakeTransformTween(kLocalMoveY, t, duration);
-  if (i == kNone) return {};
-  At(i).to = {0, y, 0};
-  return Launch(i);
+  return TransformTo(kLocalMoveY, t, Vec3{0, y, 0}, duration);
 }
 
 Tween Tweens::LocalRotate(Transform* t, Vec3 euler, float duration, RotateMode mode) {
@@ -242,10 +234,7 @@ Tween Tweens::LocalRotate(Transform* t, Vec3 euler, float duration, RotateMode m
 }
 
 Tween Tweens::Scale(Transform* t, Vec3 to, float duration) {
-  uint32_t i = MakeTransformTween(kScale, t, duration);
-  if (i == kNone) return {};
-  At(i).to = to;
-  return Launch(i);
+  return TransformTo(kScale, t, to, duration);
 }
 
 Tween Tweens::Scale(Transform* t, float to, float duration) {

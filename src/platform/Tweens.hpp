@@ -146,6 +146,8 @@ class Tweens {
   Slot* Resolve(const Tween& t) const;
   Tween HandleOf(uint32_t index) const;
   uint32_t MakeTransformTween(int kind, Transform* t, float duration);
+  // A transform tween whose only setting is its target (moves and scales).
+  Tween TransformTo(int kind, Transform* t, Vec3 to, float duration);
   Tween Launch(uint32_t index);
   int KillKeys(const void* a, const void* b);
   bool Matches(const Slot& s, const void* a, const void* b) const;
