@@ -292,3 +292,43 @@ test('a browser without WebGL 2 gets a plain message and downloads nothing', asy
     rmSync(bare, { recursive: true, force: true });
   }
 });
+
+test('in a computer\'s browser the mouse seats the first character, letterboxed sideways', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'placecards-desk-'));
+  const desk = await launchPhone(dir, { desktop: true });
+  const main = page;
+  try {
+    page = desk.pages()[0] || (await desk.newPage());
+    await page.goto(url);
+    await started();
+    assert.equal(await page.evaluate(() => navigator.maxTouchPoints), 0);
+    const { card, seat } = await firstCardAndSeat();
+    await until(page, async () => {
+      const c = (await find('DraggableObject')).find((x) => x.id === card.id);
+      return c && c.active;
+    }, 'the card to show');
+    // Bars left and right this time: the mapping must take the canvas's offset into account.
+    const from = await toPage(page, card.screen);
+    const to = await toPage(page, seat.fields.HoldPosScreen);
+    await query(page, { cmd: 'logs' });
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await frames(page, 2);
+    for (let i = 1; i <= 12; ++i) {
+      await page.mouse.move(from.x + ((to.x - from.x) * i) / 12, from.y + ((to.y - from.y) * i) / 12);
+      await frames(page, 2);
+    }
+    await frames(page, 3);
+    await page.mouse.up();
+    await until(page, async () => {
+      const c = (await find('DraggableObject')).find((x) => x.id === card.id);
+      return !c || c.fields.isCompleted;
+    }, 'the card seated with the mouse');
+    const lines = (await query(page, { cmd: 'logs' })).lines.map((l) => l.text);
+    assert.ok(lines.includes('PLacement Called'), JSON.stringify(lines));
+  } finally {
+    page = main;
+    await desk.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -14,7 +14,17 @@ function chromiumPath() {
 }
 
 /// A persistent browser profile in `profileDir` (a reload or a second launch keeps IndexedDB).
-export async function launchPhone(profileDir) {
+/// `desktop` makes it a computer's window with a mouse and no touch screen instead.
+export async function launchPhone(profileDir, { desktop = false } = {}) {
+  const device = desktop
+    ? { viewport: { width: 900, height: 700 }, screen: { width: 900, height: 700 },
+        deviceScaleFactor: 1, isMobile: false, hasTouch: false }
+    : { viewport: { width: PHONE.width, height: PHONE.height },
+        screen: { width: PHONE.width, height: PHONE.height },
+        deviceScaleFactor: PHONE.deviceScaleFactor, isMobile: true, hasTouch: true,
+        userAgent:
+          'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+          'Chrome/120.0 Mobile Safari/537.36' };
   const context = await chromium.launchPersistentContext(profileDir, {
     executablePath: chromiumPath(),
     headless: true,
@@ -30,14 +40,7 @@ export async function launchPhone(profileDir) {
       // Every host name resolves nowhere: the page can reach only the local server.
       '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1',
     ],
-    viewport: { width: PHONE.width, height: PHONE.height },
-    screen: { width: PHONE.width, height: PHONE.height },
-    deviceScaleFactor: PHONE.deviceScaleFactor,
-    isMobile: true,
-    hasTouch: true,
-    userAgent:
-      'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-      'Chrome/120.0 Mobile Safari/537.36',
+    ...device,
   });
   // And nothing but 127.0.0.1 gets through, whatever the page asks for.
   await context.route('**/*', (route) => {
