@@ -32,7 +32,7 @@ SceneObject* ButtonObject(engine::Engine& e, const std::string& name, SceneObjec
 }
 
 // The parts both panels share: a body that dims the level and blocks its input, the glow, the
-// frame, the ribbon with its title, and the emoji.
+// frame, the ribbon with its title, and the emoji; the panel's animation is handed them here.
 struct Body {
   SceneObject* root;
   engine::CanvasGroup* group;
@@ -41,8 +41,8 @@ struct Body {
   SceneObject* ribbon;
   SceneObject* emoji;
 };
-Body BuildBody(engine::Engine& e, SceneObject* panel, const std::string& title,
-               const std::string& emoji) {
+Body BuildBody(engine::Engine& e, SceneObject* panel, PanelAnimation* anim,
+               const std::string& title, const std::string& emoji) {
   Body b{};
   b.root = UiBuild::Ui(e, "Body", panel, {}, {1080, 1920});
   UiBuild::Picture(b.root, "white", true)->color = {0, 0, 0, 0.55f};
@@ -56,6 +56,11 @@ Body BuildBody(engine::Engine& e, SceneObject* panel, const std::string& title,
   UiBuild::Label(e, "Title", b.ribbon, {0, 10, 0}, {640, 100}, 60, title);
   b.emoji = UiBuild::Ui(e, "Emoji", b.root, {0, 320, 0}, {200, 200});
   UiBuild::Picture(b.emoji, emoji);
+  anim->CanvasGroup = b.group;
+  anim->Container = b.container->transform();
+  anim->Emoji = b.emoji->transform();
+  anim->Ribbon = b.ribbon->transform();
+  anim->Glow = b.glow->transform();
   return b;
 }
 
@@ -99,7 +104,7 @@ PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hu
   SceneObject* panel = UiBuild::Ui(e, "WinPanel", hud, {540, 960, 0}, {1080, 1920});
   auto* anim = panel->AddComponent<PanelAnimation>();
   anim->PanelType = PanelType::WinPanel;
-  Body body = BuildBody(e, panel, "Level Complete", "icon:happy");
+  Body body = BuildBody(e, panel, anim, "Level Complete", "icon:happy");
 
   SceneObject* reward = UiBuild::Ui(e, "Reward", body.root, {0, -80, 0}, {360, 100});
   UiBuild::Picture(UiBuild::Ui(e, "RewardCoin", reward, {-110, 0, 0}, {80, 80}), "icon:coin");
@@ -139,13 +144,8 @@ PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hu
     star->AddComponent<starui>();
   }
 
-  anim->CanvasGroup = body.group;
-  anim->Container = body.container->transform();
-  anim->Emoji = body.emoji->transform();
-  anim->Ribbon = body.ribbon->transform();
   anim->Button1 = next->transform();
   anim->BarFiller = bar->transform();
-  anim->Glow = body.glow->transform();
   anim->Button3 = home->transform();
   anim->Button4 = skip->transform();
   anim->HeartsContainer = hearts->transform();
@@ -170,7 +170,7 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
   SceneObject* panel = UiBuild::Ui(e, "FailPanel", hud, {540, 960, 0}, {1080, 1920});
   auto* anim = panel->AddComponent<PanelAnimation>();
   anim->PanelType = PanelType::FailPanel;
-  Body body = BuildBody(e, panel, "Out of Hearts", "icon:fail");
+  Body body = BuildBody(e, panel, anim, "Out of Hearts", "icon:fail");
 
   UiBuild::Label(e, "Message", body.root, {0, -40, 0}, {760, 80}, 44, "Keep your seats?")->color = {
       0.42f, 0.27f, 0.12f, 1};
@@ -199,13 +199,8 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
     images.emplace_back(UiBuild::Picture(heart, "icon:heart_empty"));
   }
 
-  anim->CanvasGroup = body.group;
-  anim->Container = body.container->transform();
-  anim->Emoji = body.emoji->transform();
-  anim->Ribbon = body.ribbon->transform();
   anim->Button1 = retry->transform();
   anim->Button2 = playOn->transform();
-  anim->Glow = body.glow->transform();
   anim->HeartsContainer = hearts->transform();
   anim->TargetTransform = target->transform();
   anim->HeartStartPos = start->transform();
