@@ -186,18 +186,33 @@ class WindowSmoke : public ::testing::Test {
     return out.string();
   }
 
+  /// Screenshots until `settled` holds for one (the scene may still be behind the transition's
+  /// curtain on a slow machine), for up to `seconds`; the last one taken.
+  template <class F>
+  std::string SettledScreenshot(const std::string& keep, F settled, double seconds = 40) {
+    auto end = Clock::now() + std::chrono::seconds(static_cast<int>(seconds));
+    std::string path;
+    do {
+      path = Screenshot(keep);
+      if (path.empty() || settled(path)) return path;
+      Sleep(1);
+    } while (Clock::now() < end);
+    return path;
+  }
+
   fs::path work_;
   std::string display_, env_, window_;
   fs::path log_;
   Process xvfb_, game_;
 };
 
-/// A picture as the player would see it: the window's size and something drawn on it.
-void ExpectAPicture(const std::string& path, const char* what) {
-  engine::Bitmap b = engine::ReadPng(path);
-  ASSERT_FALSE(b.empty()) << what << ": no readable PNG at " << path;
-  EXPECT_EQ(b.width, kWinW) << what;
-  EXPECT_EQ(b.height, kWinH) << what;
+/// How varied a picture is: distinct colours (5 bits a channel) and the spread of its brightness.
+struct Variety {
+  size_t colours = 0;
+  double spread = 0;
+};
+
+Variety VarietyOf(const engine::Bitmap& b) {
   std::set<uint32_t> colours;
   double sum = 0, sq = 0;
   const size_t n = b.rgba.size() / 4;
@@ -208,9 +223,26 @@ void ExpectAPicture(const std::string& path, const char* what) {
     sum += l;
     sq += l * l;
   }
-  double mean = sum / n, sd = std::sqrt(std::max(0.0, sq / n - mean * mean));
-  EXPECT_GT(colours.size(), 200u) << what << " looks blank";
-  EXPECT_GT(sd, 12) << what << " looks blank";
+  double mean = n ? sum / n : 0, sd = n ? std::sqrt(std::max(0.0, sq / n - mean * mean)) : 0;
+  return {colours.size(), sd};
+}
+
+bool LooksDrawn(const std::string& path) {
+  engine::Bitmap b = engine::ReadPng(path);
+  if (b.empty()) return false;
+  Variety v = VarietyOf(b);
+  return v.colours > 200 && v.spread > 12;
+}
+
+/// A picture as the player would see it: the window's size and something drawn on it.
+void ExpectAPicture(const std::string& path, const char* what) {
+  engine::Bitmap b = engine::ReadPng(path);
+  ASSERT_FALSE(b.empty()) << what << ": no readable PNG at " << path;
+  EXPECT_EQ(b.width, kWinW) << what;
+  EXPECT_EQ(b.height, kWinH) << what;
+  Variety v = VarietyOf(b);
+  EXPECT_GT(v.colours, 200u) << what << " looks blank";
+  EXPECT_GT(v.spread, 12) << what << " looks blank";
 }
 
 double Changed(const std::string& a, const std::string& b) {
@@ -278,7 +310,8 @@ TEST_F(WindowSmoke, ALevelIsPlayedThroughRealInputAndTheWinPanelShows) {
   ASSERT_TRUE(WaitFor(60, [&] { return Count("Rerouted Scene Loaded") > 0; })) << Slurp(log_);
   Sleep(5);
   ASSERT_TRUE(game_.Alive()) << Slurp(log_);
-  std::string level = Screenshot("level.png");
+  // Shot once the transition's curtain has gone, so the drag meets the cards, not the curtain.
+  std::string level = SettledScreenshot("level.png", LooksDrawn);
   ExpectAPicture(level, "the level");
 
   // Drag the first card onto its seat as a player would: press, move in steps, let go.
@@ -303,7 +336,7 @@ TEST_F(WindowSmoke, ALevelIsPlayedThroughRealInputAndTheWinPanelShows) {
   X("key --window " + window_ + " c");
   ASSERT_TRUE(WaitFor(15, [&] { return Count("Level Completed") > 0; })) << Slurp(log_);
   Sleep(4);
-  std::string win = Screenshot("win.png");
+  std::string win = SettledScreenshot("win.png", LooksDrawn);
   ExpectAPicture(win, "the win panel");
   EXPECT_GT(Changed(placed, win), 0.05) << "the win panel did not show";
 
@@ -319,7 +352,7 @@ TEST_F(WindowSmoke, TheHomeScreenShowsThePacksAndEscapeQuits) {
   ASSERT_NO_FATAL_FAILURE(StartGame(save));
   Sleep(5);
   ASSERT_TRUE(game_.Alive()) << Slurp(log_);
-  std::string home = Screenshot("home.png");
+  std::string home = SettledScreenshot("home.png", LooksDrawn);
   ExpectAPicture(home, "the home screen");
   X("key --window " + window_ + " Escape");
   EXPECT_TRUE(WaitFor(15, [&] { return game_.Exited(); })) << "Escape on the home screen quits";
@@ -334,7 +367,10 @@ TEST_F(WindowSmoke, TheWindowFollowsAResizeWithLetterboxBars) {
   Sleep(3);
   X("windowsize --sync " + window_ + " 900 700");
   Sleep(2);
-  std::string wide = Screenshot("wide.png");
+  std::string wide = SettledScreenshot("wide.png", [](const std::string& p) {
+    engine::Bitmap b = engine::ReadPng(p);
+    return !b.empty() && VarietyOf(b).colours > 60;
+  });
   engine::Bitmap b = engine::ReadPng(wide);
   ASSERT_EQ(b.width, 900);
   ASSERT_EQ(b.height, 700);
