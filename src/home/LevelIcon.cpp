@@ -1,5 +1,6 @@
 #include "home/LevelIcon.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,14 +56,19 @@ int LevelIcon::LastPlayed() const {
   return worldData.LastPlayedLevelId ? worldData.LastPlayedLevelId->Value() : 0;
 }
 
+int LevelIcon::ShownLevel() const {
+  return std::min(LastPlayed(), static_cast<int>(worldData.LevelsList.size()));
+}
+
 void LevelIcon::InitIcon(const PackData& WorldData) {
   worldData = WorldData;
   if (MainIcon) MainIcon->picture = worldData.WorldImage;
   if (LevelName) LevelName->text = worldData.LevelTitle;
   StarsNeeded = worldData.StarsNeeded;
   WorldID = worldData.WorldID;
-  if (LastPlayedLevelText) LastPlayedLevelText->text = "Level-" + std::to_string(LastPlayed());
-  isPackCompleted = IsUnlocked() && LastPlayed() >= static_cast<int>(worldData.LevelsList.size());
+  if (LastPlayedLevelText) LastPlayedLevelText->text = "Level-" + std::to_string(ShownLevel());
+  // One past the last level means the last level itself was won; at n it is still to play.
+  isPackCompleted = IsUnlocked() && LastPlayed() > static_cast<int>(worldData.LevelsList.size());
   Show(CompletedText, isPackCompleted);
   RefreshVisual();
 }

@@ -46,7 +46,8 @@ class LevelIcon : public engine::Component {
   engine::Ref<engine::SceneObject> HandClick;
   /// Played by the unlock effect.
   engine::Ref<engine::UiParticleEffect> confettieffect;
-  /// Unlocked and the last-played value has reached the pack's number of levels (`InitIcon`).
+  /// Unlocked and the last-played value is past the pack's number of levels, which only a won
+  /// last level gives (`InitIcon`).
   bool isPackCompleted = false;
 
   // ---- operations ----
@@ -67,6 +68,9 @@ class LevelIcon : public engine::Component {
   bool IsUnlocked() const;
   /// The pack's last-played value (0 without one).
   int LastPlayed() const;
+  /// The level number the card shows and resumes (from 1): the last-played value capped at the
+  /// pack's number of levels, since one past it only marks the pack finished.
+  int ShownLevel() const;
 
   void Update() override;
 };

@@ -117,7 +117,7 @@ void LevelLoader::Update() {
   if (CoinsText) CoinsText->text = std::to_string(ValueOf(CoinsINT));
   if (StarsText) StarsText->text = std::to_string(ValueOf(StarsINT));
   if (SelectedIcon && CurrentLevelText)
-    CurrentLevelText->text = "Level " + std::to_string(SelectedIcon->LastPlayed());
+    CurrentLevelText->text = "Level " + std::to_string(SelectedIcon->ShownLevel());
 }
 
 void LevelLoader::loadscene() {
@@ -126,7 +126,8 @@ void LevelLoader::loadscene() {
   if (PlayButtonHand) PlayButtonHand->SetActive(false);
   HapticMedium();
   Set(CurrentWorldINT, icon->WorldID);
-  int last = icon->LastPlayed();
+  // A finished pack (one past its last level) resumes at its last level, the number shown.
+  int last = icon->ShownLevel();
   Set(CurrentLevelINT, last > 0 ? last - 1 : 0);
   engine::Log::Of(engine()).Error("Play Button Pressed");
   int index = icon->WorldID + 1;

@@ -309,13 +309,19 @@ void LevelManager::LevelCompleted() {
   isGameWin = true;
   ::Uicontoller* ui = Uicontoller.get();
   if (ui && ui->CompassCanvas) ui->CompassCanvas->SetActive(false);
-  Set(CurrentLevelINT, ValueOf(CurrentLevelINT) + 1);
+  const int won = ValueOf(CurrentLevelINT);
+  Set(CurrentLevelINT, won + 1);
   if (allLevelsList && currentWorldID >= 0 &&
       currentWorldID < static_cast<int>(allLevelsList->AllPacks.size())) {
     const PackData& pack = allLevelsList->AllPacks[static_cast<size_t>(currentWorldID)];
-    if (pack.LastPlayedLevelId &&
-        pack.LastPlayedLevelId->Value() < static_cast<int>(pack.LevelsList.size()))
-      pack.LastPlayedLevelId->SetValue(pack.LastPlayedLevelId->Value() + 1);
+    const int n = static_cast<int>(pack.LevelsList.size());
+    // The counter is the number of the level to resume (from 1). It reaches n when level n is
+    // the next to play, and one past it, "finished", only when that last level itself is won:
+    // the pack card must not call a pack completed while its last level is still unplayed.
+    if (pack.LastPlayedLevelId) {
+      const int last = pack.LastPlayedLevelId->Value();
+      if (last < n || (last == n && won == n - 1)) pack.LastPlayedLevelId->SetValue(last + 1);
+    }
   }
   if (controls) controls->LevelComlpleteZoomOut();
   StartCoroutine(WinSequence());

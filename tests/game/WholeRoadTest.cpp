@@ -115,7 +115,8 @@ TEST_F(WholeRoad, ANewPlayerPlaysThroughPackOneIntoPackTwoAndFindsEverythingAfte
     WinWithKeyC();
     if (level < 9) NextAndLoad();
   }
-  EXPECT_EQ(Int("Pack1LastPlayed")->Value(), 10);
+  // Winning the tenth and last level takes the counter one past it: the pack is finished.
+  EXPECT_EQ(Int("Pack1LastPlayed")->Value(), 11);
 
   // The end of the pack: the second pack is unlocked and announced, no scene is loaded.
   const int loadsBeforeEnd = engine->sceneLoads();
@@ -183,7 +184,7 @@ TEST_F(WholeRoad, ANewPlayerPlaysThroughPackOneIntoPackTwoAndFindsEverythingAfte
   EXPECT_EQ(pv().currentLevel->Value(), 0);
   EXPECT_EQ(pv().lensCount->Value(), lens);
   EXPECT_EQ(pv().compassCount->Value(), compass);
-  EXPECT_EQ(Int("Pack1LastPlayed")->Value(), 10);
+  EXPECT_EQ(Int("Pack1LastPlayed")->Value(), 11);  // finished, kept across the restart
   EXPECT_TRUE(Bool("Pack2Unlocked")->Value());
   EXPECT_FALSE(Bool("Pack3Unlocked")->Value());
   EXPECT_TRUE(pv().tutorialDone->Value());

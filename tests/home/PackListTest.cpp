@@ -5,6 +5,7 @@
 #include "home/InfoPanel.hpp"
 #include "home/LevelIcon.hpp"
 #include "home/LevelLoader.hpp"
+#include "level_ui/Uicontoller.hpp"
 #include "platform/Animator.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenes/SceneContoller.hpp"
@@ -69,10 +70,96 @@ TEST_P(PackResume, PlayResumesThePackAtItsLastPlayedLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LastPlayed, PackResume,
-                         ::testing::Values(Resume{1, 0}, Resume{4, 3}, Resume{0, 0}),
+                         // The first pack has 10 levels: at 10 (an older save's finished
+                         // pack, too) its last level is still to play; 11 is finished, and Play
+                         // replays that last level rather than leaving the pack.
+                         ::testing::Values(Resume{1, 0}, Resume{4, 3}, Resume{0, 0}, Resume{10, 9},
+                                           Resume{11, 9}),
                          [](const ::testing::TestParamInfo<Resume>& i) {
                            return "LastPlayed" + std::to_string(i.param.lastPlayed);
                          });
+
+struct CardCase {
+  int lastPlayed;
+  bool completed;
+  const char* cardText;
+  const char* playText;
+};
+class PackCardCompleted : public PackList, public ::testing::WithParamInterface<CardCase> {};
+
+// A pack is completed only one past its last level (10 in the first pack): at 10 that level is
+// still to play. The numbers shown never pass the pack's last level.
+TEST_P(PackCardCompleted, OnlyOncePastTheLastLevel) {
+  const CardCase c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(
+      BootHome([this, c] { save().SaveInt("DataPack1LastPlayed", c.lastPlayed); }));
+  ASSERT_EQ(content->catalogue.AllPacks[0].LevelsList.size(), 10u);
+  EXPECT_EQ(CardAt(0)->isPackCompleted, c.completed);
+  EXPECT_EQ(Shows(CardAt(0)->CompletedText), c.completed);
+  EXPECT_EQ(CardAt(0)->LastPlayedLevelText->text, c.cardText);
+  EXPECT_EQ(loader->CurrentLevelText->text, c.playText);
+  Tap(Centre(CardAt(0)->gameObject()));
+  Wait(0.3f);
+  EXPECT_EQ(Logged("Play Button Pressed"), c.completed ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(LastPlayed, PackCardCompleted,
+                         ::testing::Values(CardCase{9, false, "Level-9", "Level 9"},
+                                           CardCase{10, false, "Level-10", "Level 10"},
+                                           CardCase{11, true, "Level-10", "Level 10"}),
+                         [](const ::testing::TestParamInfo<CardCase>& i) {
+                           return "LastPlayed" + std::to_string(i.param.lastPlayed);
+                         });
+
+TEST_F(PackList, WinningAllButTheLastLevelLeavesThePackOpenAtItsLastLevelWhichCompletesIt) {
+  // The second pack is already unlocked (with stars), so the end of the first goes home.
+  ASSERT_NO_FATAL_FAILURE(BootHome([this] { save().SaveBool("DataPack2Unlocked", true); }));
+  const int n = static_cast<int>(content->catalogue.AllPacks[0].LevelsList.size());
+  Tap(Centre(CardAt(0)->gameObject()));
+  ASSERT_TRUE(WaitForSceneLoad());
+  ASSERT_EQ(Scene(), 1);
+  for (int level = 0; level < n - 1; ++level) {
+    SCOPED_TRACE("level value " + std::to_string(level));
+    ASSERT_EQ(pv().currentLevel->Value(), level);
+    ASSERT_TRUE(WaitUntil([&] { return !lm().Icons.empty(); }));
+    WinWithKeyC();
+    ASSERT_NO_FATAL_FAILURE(NextAndLoad());
+  }
+  EXPECT_EQ(Int("Pack1LastPlayed")->Value(), n);
+
+  // Home from the last level, unplayed: the card is open and starts that level.
+  ASSERT_TRUE(TapButton("EnableSettings"));
+  ASSERT_TRUE(TapButton("HomeButton"));
+  ASSERT_TRUE(WaitForSceneLoad());
+  ASSERT_EQ(Scene(), 0);
+  loader = engine->FindObjectOfType<LevelLoader>();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_FALSE(CardAt(0)->isPackCompleted);
+  EXPECT_FALSE(Shows(CardAt(0)->CompletedText));
+  EXPECT_EQ(CardAt(0)->LastPlayedLevelText->text, "Level-" + std::to_string(n));
+  const int plays = Logged("Play Button Pressed");
+  Tap(Centre(CardAt(0)->gameObject()));
+  ASSERT_TRUE(WaitForSceneLoad());
+  ASSERT_EQ(Scene(), 1);
+  EXPECT_EQ(Logged("Play Button Pressed"), plays + 1);
+  EXPECT_EQ(pv().currentLevel->Value(), n - 1);
+  EXPECT_EQ(lm().Uicontoller->LevelNoText->text, "Level " + std::to_string(n));
+
+  // Winning it finishes the pack: home, with the card completed and no longer starting.
+  ASSERT_TRUE(WaitUntil([&] { return !lm().Icons.empty(); }));
+  WinWithKeyC();
+  EXPECT_EQ(Int("Pack1LastPlayed")->Value(), n + 1);
+  ASSERT_NO_FATAL_FAILURE(NextAndLoad());
+  ASSERT_EQ(Scene(), 0);
+  loader = engine->FindObjectOfType<LevelLoader>();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_TRUE(CardAt(0)->isPackCompleted);
+  EXPECT_TRUE(Shows(CardAt(0)->CompletedText));
+  EXPECT_EQ(CardAt(0)->LastPlayedLevelText->text, "Level-" + std::to_string(n));
+  Tap(Centre(CardAt(0)->gameObject()));
+  Wait(0.3f);
+  EXPECT_EQ(Logged("Play Button Pressed"), plays + 1);
+}
 
 TEST_F(PackList, ThePackWithWorldIdTwoPlaysInBuildIndexThree) {
   ASSERT_NO_FATAL_FAILURE(BootHome([this] { save().SaveBool("DataPack3Unlocked", true); }));

@@ -354,3 +354,38 @@ INSTANTIATE_TEST_SUITE_P(
                       NextLevelCase{"PackEndGoesHomeWhenTheNextIsOpen", 0, 2, true, 0, 0, -1, true},
                       NextLevelCase{"TheLastPackWrapsToTheFirst", 1, 0, true, 0, 0, -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pack's counter is the number of the level to resume; one past the last level marks the
+// pack finished, and only winning that last level gets it there (pack 0 has three levels).
+struct PackCounterCase {
+  const char* name;
+  int lastPlayed;
+  int levelWon;
+  int expected;
+};
+
+class PackCounterAfterAWin : public LevelPlayFixture,
+                             public ::testing::WithParamInterface<PackCounterCase> {};
+
+TEST_P(PackCounterAfterAWin, Rises) {
+  const PackCounterCase& c = GetParam();
+  Boot({.level = c.levelWon});
+  SharedInt* counter = content->catalogue.AllPacks[0].LastPlayedLevelId;
+  ASSERT_EQ(content->catalogue.AllPacks[0].LevelsList.size(), 3u);
+  counter->SetValue(c.lastPlayed);
+  input().SetKey("C", true);
+  Frame();
+  input().SetKey("C", false);
+  Frame();
+  ASSERT_TRUE(lm().isGameWin);
+  EXPECT_EQ(counter->Value(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, PackCounterAfterAWin,
+    ::testing::Values(PackCounterCase{"MidPackByOne", 1, 0, 2},
+                      PackCounterCase{"TheLevelBeforeTheLastOnlyReachesTheLast", 2, 1, 3},
+                      PackCounterCase{"TheLastLevelWonFinishesThePack", 3, 2, 4},
+                      PackCounterCase{"AnEarlierLevelReplayedAtTheLastDoesNotFinish", 3, 0, 3},
+                      PackCounterCase{"AFinishedPackGoesNoFurther", 4, 2, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
