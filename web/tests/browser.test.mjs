@@ -53,9 +53,17 @@ async function levelManager() {
   return until(page, async () => (await find('LevelManager'))[0], 'the level controller');
 }
 
+/// The scene transition's curtain has lifted: until then it takes every press.
+async function curtainUp() {
+  await until(page, async () =>
+    (await find('SceneContoller')).some((c) => c.fields.isInstance && c.fields.transitionState === 'Open'),
+    'the curtain to lift');
+}
+
 /// The centre of the named button once a finger can press it and it has stopped moving (panels
 /// open with an animation).
 async function pressable(name) {
+  await curtainUp();
   let last = null;
   return until(page, async () => {
     const b = (await find('Button')).find((x) => x.name === name && x.active && x.fields.pressable);
@@ -72,6 +80,7 @@ async function firstCardAndSeat() {
     const m = (await find('LevelManager'))[0];
     return m && m.fields.CanSelectIcons && m.fields.Icons.length > 0 && m;
   }, 'a playable tray');
+  await curtainUp();
   const cards = await find('DraggableObject');
   const card = cards.find((c) => c.id === lm.fields.Icons[0].id);
   const seats = await find('Slots');
