@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "camera/SwipeControls.hpp"
 #include "content/LevelData.hpp"
@@ -211,7 +212,15 @@ engine::Task LevelManager::SetLoader(bool useDelay) {
   loadingSet_ = false;
   // The player may have seated every card of this set while it was still coming in; the
   // placement left the moving on to us, so that the set is neither loaded twice nor skipped.
-  if (Icons.empty() && !isGameWin) TrayEmptied();
+  if (Icons.empty() && !isGameWin) {
+    // Lines that came in after their cards were seated missed those placements' solved
+    // check; give them theirs now, as the placements would have. A solved line leaves the
+    // list itself, hence the copy.
+    const std::vector<engine::Ref<HintTextContainer>> listed = HintTextList;
+    for (const auto& line : listed)
+      if (line) line->CheckSolveState();
+    TrayEmptied();
+  }
 }
 
 void LevelManager::TrayEmptied() {

@@ -198,6 +198,44 @@ TEST_F(LevelPlayFixture, EmptyingTheTrayWhileASetComesInLoadsEachSetOnce) {
   EXPECT_EQ(content->progress.currentLevel->Value(), 3);
 }
 
+// A line that comes in after its card was seated missed that placement's solved check; it is
+// solved once its set is in, instead of staying open (behind the win panel, for the last set).
+TEST_F(LevelPlayFixture, LinesComingInAfterTheirCardsWereSeatedAreSolvedWhenTheSetIsIn) {
+  Boot({.level = 2});  // three sets of one card and one line
+  Place("mia", "s1");
+  // Seat each new card the moment it is in the tray, before its line follows 0.085 s later.
+  auto seatAtOnce = [this](const std::string& who, const std::string& seat) {
+    for (int i = 0; i < 30 && !Card(who); ++i)
+      Frame();
+    DraggableObject* card = Card(who);
+    ASSERT_NE(card, nullptr) << who;
+    Drag(card, ScreenOf(Seat(seat)), 2, 1);
+    ASSERT_TRUE(card->isCompleted) << who;
+  };
+  ASSERT_NO_FATAL_FAILURE(seatAtOnce("leo", "s2"));
+  ASSERT_EQ(Line("Then Leo"), nullptr) << "the line came in before its card was seated";
+  ASSERT_NO_FATAL_FAILURE(seatAtOnce("ana", "s3"));
+  ASSERT_EQ(Line("Ana last"), nullptr) << "the line came in before its card was seated";
+  HintTextContainer* leoLine = Line("Then Leo");
+  ASSERT_NE(leoLine, nullptr);
+  EXPECT_EQ(leoLine->bulltin->picture, leoLine->Completed);
+  EXPECT_FALSE(leoLine->isListed());
+
+  Wait(0.3f);
+  HintTextContainer* anaLine = Line("Ana last");
+  ASSERT_NE(anaLine, nullptr);
+  EXPECT_EQ(anaLine->bulltin->picture, anaLine->Completed);
+  EXPECT_EQ(anaLine->infoText->color, content->catalogue.SolvedHintColor);
+  EXPECT_FALSE(anaLine->isListed());
+  EXPECT_TRUE(lm().HintTextList.empty());
+  EXPECT_TRUE(lm().isGameWin);
+  EXPECT_EQ(Logged("Level Completed"), 1);
+  EXPECT_EQ(CardsOf("ana"), 1);
+  // The solved line fades out like any other.
+  Wait(1.5f);
+  EXPECT_FLOAT_EQ(anaLine->CanvasGroup->alpha, 0.0f);
+}
+
 TEST_F(LevelPlayFixture, AllAtOnceTheLevelIsWonWhenTheTrayIsEmpty) {
   Boot({.level = 1});
   EXPECT_EQ(lm().Icons.size(), 3u);
