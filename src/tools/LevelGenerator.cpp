@@ -7,6 +7,7 @@
 #include "platform/Random.hpp"
 #include "tools/HintWriter.hpp"
 #include "tools/SeatingPuzzle.hpp"
+#include "tools/SightLine.hpp"
 
 namespace {
 
@@ -389,17 +390,46 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
     std::vector<std::string> kinds(style->decor.begin(), style->decor.end());
     Shuffle(kinds, rnd);
     int placed = 0;
+    nlohmann::json seatsSoFar = nlohmann::json::array();
+    for (const auto& t : seats)
+      seatsSoFar.push_back({{"table", t.table},
+                            {"position", {t.x, 0, t.z}},
+                            {"HoldPos",
+                             {0,
+                              t.model == "stool"     ? 0.7
+                              : t.model == "cushion" ? 0.4
+                                                     : 0.45,
+                              0}}});
     auto addDecor = [&](int seat) {
       std::string f = kinds[placed++ % kinds.size()];
       const SeatOut& s = seats[seat];
-      // Behind the seat, away from what it faces.
-      double a = s.yaw * kPi / 180.0;
-      double px = Round2(s.x - std::sin(a) * 0.85), pz = Round2(s.z - std::cos(a) * 0.85);
+      // Behind the seat, away from what it faces, unless that hides a seat or a seated figure
+      // from the camera (the player looks from -z and above): then beside it, or half beside;
+      // an umbrella may also stand at the table's edge and shade the seat from there. Nothing
+      // stands on another seat. With no such place the seat goes without.
       const char* kind = SceneryKindOf(f);
-      scenery.push_back(
-          {{"kind", kind ? kind : f}, {"position", {px, 0, pz}}, {"rotation", {0, 0, 0}}});
-      for (auto& t : seats)
-        if (std::hypot(t.x - px, t.z - pz) <= 1.0) t.features.insert(f);
+      const std::string drawn = kind ? kind : f;
+      const double a = s.yaw * kPi / 180.0;
+      struct Spot {
+        double turn, reach;
+      };
+      std::vector<Spot> spots = {{0, 0.85},    {90, 0.85}, {-90, 0.85}, {135, 0.85},
+                                 {-135, 0.85}, {60, 0.85}, {-60, 0.85}};
+      if (drawn == "umbrella") spots.push_back({180, 0.4});
+      for (const Spot& spot : spots) {
+        const double b = a + kPi + spot.turn * kPi / 180.0;
+        const double px = Round2(s.x + std::sin(b) * spot.reach);
+        const double pz = Round2(s.z + std::cos(b) * spot.reach);
+        bool crowded = false;
+        for (const auto& t : seats)
+          crowded = crowded || (&t != &s && std::hypot(t.x - px, t.z - pz) < 0.7);
+        nlohmann::json item = {{"kind", drawn}, {"position", {px, 0, pz}}};
+        if (crowded || SightLine::HidesAnySeat(item, seatsSoFar)) continue;
+        scenery.push_back({{"kind", drawn}, {"position", {px, 0, pz}}, {"rotation", {0, 0, 0}}});
+        for (auto& t : seats)
+          if (std::hypot(t.x - px, t.z - pz) <= 1.0) t.features.insert(f);
+        return;
+      }
     };
     for (int k = 0; k < items; ++k)
       addDecor(free[k]);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,9 @@ class SightLine {
   static constexpr double kHeadHeight = 0.8;
 
   /// The space a scenery item of the level file takes up (its `kind`, `position`, `rotation` yaw
-  /// in degrees and `scale`), a little larger than the art draws it whatever its yaw. An unknown
-  /// kind gets the art's fallback box of one unit.
-  static Box BoxOf(const nlohmann::json& item);
+  /// in degrees and `scale`): one box per solid part, a little larger than the art draws it. An
+  /// unknown kind gets the art's fallback box of one unit.
+  static std::vector<Box> BoxesOf(const nlohmann::json& item);
 
   /// Whether `box` crosses the line from the camera framing the seat at (`seatX`, `seatZ`) to
   /// the point `height` world units above that seat.
@@ -36,6 +37,8 @@ class SightLine {
   static bool HidesAnySeat(const nlohmann::json& item, const nlohmann::json& seats);
 
   /// One line per seat of the level file that an item hides ("s1 behind the umbrella at
-  /// (0, -2)"); empty when the player sees every seat.
-  static std::vector<std::string> HiddenSeats(const nlohmann::json& level);
+  /// (0, -2)"); empty when the player sees every seat. Only items of `kinds` count; empty counts
+  /// every item.
+  static std::vector<std::string> HiddenSeats(const nlohmann::json& level,
+                                              const std::set<std::string>& kinds = {});
 };

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
+#include <string>
 
 #include "tools/LevelChecker.hpp"
 #include "tools/LevelGenerator.hpp"
+#include "tools/SightLine.hpp"
 
 namespace {
 
@@ -29,7 +32,7 @@ void PrintTo(const GenCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-GenerateOptions Options(int size, int sets, bool setBySet, int spare, const char* style,
+GenerateOptions Options(int size, int sets, bool setBySet, int spare, const std::string& style,
                         uint32_t seed) {
   GenerateOptions o;
   o.characters = size;
@@ -119,3 +122,42 @@ TEST(LevelGenerator, RefusesWhatItCannotMake) {
 }
 
 }  // namespace
+
+// The commands the shipped packs were made with: pack, characters, sets, set by set, spare seats,
+// seed. The generator now places what marks a seat where the camera sees past it.
+TEST(LevelGenerator, PutsNoTallItemBetweenTheCameraAndASeat) {
+  struct Command {
+    int pack, characters, sets;
+    bool setBySet;
+    int spare;
+    uint32_t seed;
+  };
+  const Command commands[] = {
+      {1, 2, 1, true, 1, 100},  {1, 3, 1, true, 0, 101},   {1, 4, 1, true, 0, 102},
+      {1, 4, 2, true, 1, 103},  {1, 5, 1, false, 1, 104},  {1, 8, 2, true, 2, 105},
+      {1, 6, 2, false, 1, 106}, {1, 7, 2, true, 1, 107},   {1, 8, 2, false, 1, 108},
+      {1, 9, 3, true, 2, 109},  {2, 3, 1, true, 1, 200},   {2, 4, 1, true, 1, 201},
+      {2, 5, 2, true, 1, 202},  {2, 5, 1, false, 1, 203},  {2, 6, 2, true, 1, 204},
+      {2, 9, 3, true, 2, 205},  {2, 7, 2, false, 1, 206},  {2, 8, 2, true, 2, 207},
+      {2, 9, 3, false, 1, 208}, {2, 10, 3, true, 2, 209},  {3, 3, 1, true, 1, 300},
+      {3, 4, 1, true, 1, 301},  {3, 5, 2, true, 1, 302},   {3, 6, 2, false, 1, 303},
+      {3, 7, 2, true, 1, 304},  {3, 10, 3, true, 2, 305},  {3, 8, 2, false, 2, 306},
+      {3, 9, 3, true, 2, 307},  {3, 10, 3, false, 2, 308}, {3, 11, 4, true, 2, 309},
+      {4, 3, 1, true, 1, 400},  {4, 5, 1, true, 1, 401},   {4, 6, 2, true, 1, 402},
+      {4, 7, 2, false, 1, 403}, {4, 8, 2, true, 2, 404},   {4, 10, 3, true, 2, 405},
+      {4, 9, 3, false, 2, 406}, {4, 10, 3, true, 2, 407},  {4, 11, 3, false, 2, 408},
+      {4, 12, 4, true, 2, 409}};
+  const std::set<std::string> tall = {"umbrella", "tree",  "lamp", "plant",
+                                      "window",   "shelf", "board"};
+  for (const auto& c : commands) {
+    GenerateOptions o = Options(c.characters, c.sets, c.setBySet, c.spare,
+                                "pack_" + std::to_string(c.pack), c.seed);
+    std::string error;
+    auto level = LevelGenerator::Generate(o, Cast(), error);
+    ASSERT_FALSE(level.is_null()) << error;
+    std::string all;
+    for (const auto& hidden : SightLine::HiddenSeats(nlohmann::json::parse(level.dump()), tall))
+      all += "\n  " + hidden;
+    EXPECT_TRUE(all.empty()) << "pack " << c.pack << " seed " << c.seed << all;
+  }
+}

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "tools/LevelChecker.hpp"
+#include "tools/SightLine.hpp"
 
 namespace {
 
@@ -46,6 +47,19 @@ TEST_F(ShippedContent, EveryLevelHasExactlyItsOwnAnswer) {
       ++levels;
     }
   EXPECT_EQ(levels, 40);
+}
+
+TEST_F(ShippedContent, NoTallItemHidesASeatFromThePlayersCamera) {
+  // The items a seat is told by, which stand right beside it, and the wall items behind the rows.
+  const std::set<std::string> tall = {"umbrella", "tree",  "lamp", "plant",
+                                      "window",   "shelf", "board"};
+  for (const auto& pack : catalogue["AllPacks"])
+    for (const auto& file : pack["LevelsList"]) {
+      std::string all;
+      for (const auto& hidden : SightLine::HiddenSeats(Read(file), tall))
+        all += "\n  " + hidden;
+      EXPECT_TRUE(all.empty()) << file << all;
+    }
 }
 
 TEST_F(ShippedContent, PacksRiseFromSmallStartsToLargeFinales) {

@@ -137,7 +137,8 @@ SceneObject* BuildScenery(engine::Engine& e, engine::Transform* parent, const Sc
     }
   } else if (k == "umbrella") {
     b.Fixed(MeshShape::kCylinder, {0.05f, 2.1f * b.s.y, 0.05f}, Palette::kCream, {0, 1.05f, 0});
-    b.Add(MeshShape::kCone, {2.2f, 0.5f, 2.2f}, c, {0, 2.2f, 0});
+    // Narrow enough that the canopy over one seat leaves the camera's view of its neighbours.
+    b.Add(MeshShape::kCone, {1.7f, 0.5f, 1.7f}, c, {0, 2.2f, 0});
     b.Add(MeshShape::kSphere, {0.1f, 0.1f, 0.1f}, Palette::kCream, {0, 2.47f, 0});
   } else if (k == "flowerbed") {
     b.Add(MeshShape::kRoundedBox, {1.6f, 0.22f, 0.6f}, Hex(0x8a5a3b), {0, 0.11f, 0}, 0.04f);
