@@ -5,6 +5,7 @@
 #include "app/HomeWidgets.hpp"
 #include "content/ProgressValues.hpp"
 #include "content/SharedEvent.hpp"
+#include "content/SharedInt.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -26,12 +27,19 @@ SceneObject* Overlay(engine::Engine& e, const std::string& name, SceneObject* ca
 
 }  // namespace
 
+const char* TutorialTemplate::Set2Text(int level) {
+  // Only level value 5 teaches the camera; elsewhere (the first level) Set2 comes after the first
+  // placement while zooming stays locked, so it asks for the rest of the seats instead.
+  return level == 5 ? kSet2Text : kSet2SeatText;
+}
+
 TutorialManager* TutorialTemplate::Build(engine::Engine& e, SceneObject* canvas,
                                          const ProgressValues& pv) {
   SceneObject* obj = e.CreateObject("TutorialManager");
   auto* tut = obj->AddComponent<TutorialManager>();
   tut->Set1 = Overlay(e, "Set1", canvas, kSet1Text);
-  tut->Set2 = Overlay(e, "Set2", canvas, kSet2Text);
+  const int level = pv.currentLevel ? pv.currentLevel->Value() : 0;
+  tut->Set2 = Overlay(e, "Set2", canvas, Set2Text(level));
   tut->Set3 = Overlay(e, "Set3", canvas, kSet3Text);
   tut->Set4 = Overlay(e, "Set4", canvas, kSet4Text);
   SceneObject* hand = HomeWidgets::Ui(e, "HandAuto", canvas, {540, 960, 0}, {120, 120});

@@ -1,6 +1,7 @@
 // Tutorial steps that the whole-road scenarios do not reach.
 #include "content/SharedEvent.hpp"
 #include "game/GameFixture.hpp"
+#include "platform/ui/Text.hpp"
 #include "tutorial/TutorialManager.hpp"
 
 namespace {
@@ -27,6 +28,36 @@ TEST_F(Tutorial, AHandStillWaitingWhenTheFirstPlacementLandsNeverAppears) {
   EXPECT_FALSE(tut()->MoveTween.IsActive());
   EXPECT_FALSE(lm().SwipeControls->isDragLocked);
   EXPECT_EQ(tut()->shownOverlay(), 2);
+}
+
+// The overlay after the first placement must not ask for a pinch while zooming stays locked.
+TEST_F(Tutorial, AfterTheFirstPlacementSet2AsksForTheOtherSeatsNotForAPinch) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  Wait(0.3f);
+  ASSERT_EQ(pv().currentLevel->Value(), 0);
+  ASSERT_EQ(tut()->shownOverlay(), 1);
+  Place("ravi", "s2");
+  ASSERT_EQ(tut()->shownOverlay(), 2);
+  EXPECT_TRUE(lm().SwipeControls->isZoomLocked);
+  engine::Text* text = tut()->Set2->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Great! Now seat the others as the hints say");
+}
+
+TEST_F(Tutorial, OnLevelFiveSet2AsksForThePinch) {
+  ASSERT_NO_FATAL_FAILURE(Boot([this] {
+    prefs().SetInt("Tut", 1);
+    save().SaveBool("DataTutorialStep1", true);
+    save().SaveInt("DataPack1LastPlayed", 6);
+  }));
+  ASSERT_TRUE(TapButton("loadscene"));
+  ASSERT_TRUE(WaitForSceneLoad(0.5f));
+  ASSERT_EQ(pv().currentLevel->Value(), 5);
+  Wait(0.3f);
+  ASSERT_EQ(tut()->shownOverlay(), 2);
+  engine::Text* text = tut()->Set2->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->text, "Pinch to look closer");
 }
 
 TEST_F(Tutorial, ZoomAndMoveOutsideLevelFiveChangeNothing) {
