@@ -26,15 +26,6 @@ PC_INSPECT_COMPUTED(Compass, "visualScale", [](const Compass& c) {
   return c.Visual ? c.Visual->localScale() : engine::Vec3::Zero();
 })
 
-namespace {
-
-// The first card still in the tray, or null.
-DraggableObject* FirstCard(LevelManager& lm) {
-  return !lm.Icons.empty() ? lm.Icons.front().get() : nullptr;
-}
-
-}  // namespace
-
 void Compass::Start() {
   mainCam.Reset(engine::Camera::main(engine()));
   DisableCompass();
@@ -81,7 +72,7 @@ void Compass::DisableCompass() {
 
 void Compass::Update() {
   LevelManager* lm = LevelManager::Instance();
-  DraggableObject* card = FirstCard(*lm);
+  DraggableObject* card = lm->FirstIcon();
   if (isTrack && card && TimeRemaining > 0) {
     card->HighlightHint();
     Target.Reset(card->CorrectSlot ? card->CorrectSlot->transform() : nullptr);

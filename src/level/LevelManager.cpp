@@ -372,6 +372,10 @@ void LevelManager::NextLevel() {
   }
 }
 
+DraggableObject* LevelManager::FirstIcon() const {
+  return Icons.empty() ? nullptr : Icons.front().get();
+}
+
 void LevelManager::UnlockNewWorld(int id) {
   Set(AutoUnlockedLevel, id);
   if (NewWorldUnlockPanelscript && allLevelsList && id >= 0 &&

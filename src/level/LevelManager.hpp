@@ -177,6 +177,9 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
 
   /// True while a set is being created card by card (the set counter has not moved on yet).
   bool isLoadingSet() const { return loadingSet_; }
+  /// The first card in the tray, or null when the tray is empty (or that card is gone). Valid
+  /// within the calling frame.
+  DraggableObject* FirstIcon() const;
 
   void Awake() override;
   void Start() override;

@@ -9,10 +9,6 @@
 
 namespace {
 
-DraggableObject* FirstCard(const std::vector<engine::Ref<DraggableObject>>& icons) {
-  return !icons.empty() ? icons.front().get() : nullptr;
-}
-
 // Lights up the card and its seat once the camera has started its glide.
 engine::Task HighlightAfterGlide(engine::Ref<LevelManager> lm, engine::Ref<DraggableObject> card,
                                  engine::Ref<Slots> seat) {
@@ -27,7 +23,7 @@ engine::Task HighlightAfterGlide(engine::Ref<LevelManager> lm, engine::Ref<Dragg
 void LevelManager::UseLensPower() {
   // With an empty tray (the last card just seated, or the next set still coming in) there is
   // nothing to show; the display does not charge for it either.
-  DraggableObject* card = FirstCard(Icons);
+  DraggableObject* card = FirstIcon();
   if (!card) {
     LensPowerinUse = false;
     return;
@@ -42,7 +38,7 @@ void LevelManager::UseLensPower() {
 
 void LevelManager::CompassPowerUp() {
   // An empty tray would leave the compass closed and the power-up marked in use for good.
-  if (!FirstCard(Icons)) return;
+  if (!FirstIcon()) return;
   if (HapticController::instance) HapticController::instance->HapticMedium();
   CompassPowerInUse = true;
   if (CompassController) CompassController->EnableCompass();

@@ -40,9 +40,6 @@ HapticController* Haptic() {
 PanelAnimation* PanelOn(const engine::Ref<engine::SceneObject>& obj) {
   return obj ? obj->GetComponent<PanelAnimation>() : nullptr;
 }
-bool TrayEmpty(const LevelManager& lm) {
-  return lm.Icons.empty() || !lm.Icons.front();
-}
 
 FlyingCoin* MarkFlying(engine::SceneObject* coin) {
   FlyingCoin* marker = coin->GetComponent<FlyingCoin>();
@@ -222,7 +219,7 @@ void Uicontoller::PlayOnButton() {
 void Uicontoller::LensPowerUp() {
   LevelManager* lm = LevelManager::Instance();
   // With no card in the tray a lens would show nothing: nothing is charged.
-  if (!lm->LensPowerinUse && !TrayEmpty(*lm)) {
+  if (!lm->LensPowerinUse && lm->FirstIcon()) {
     if (LensCount >= 1) {
       LensCount -= 1;
       if (lm->LensPowerUpINT) lm->LensPowerUpINT->SetValue(lm->LensPowerUpINT->Value() - 1);
@@ -239,7 +236,7 @@ void Uicontoller::LensPowerUp() {
 void Uicontoller::CompassPowerUp() {
   LevelManager* lm = LevelManager::Instance();
   // With no card in the tray the compass could not open: nothing is charged.
-  if (!lm->CompassPowerInUse && !TrayEmpty(*lm)) {
+  if (!lm->CompassPowerInUse && lm->FirstIcon()) {
     if (CompassCount >= 1) {
       CompassCount -= 1;
       if (lm->CompassPowerUpINT)
