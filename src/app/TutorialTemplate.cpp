@@ -18,9 +18,13 @@ namespace {
 // A banner across the top of the level view with one line of guidance.
 SceneObject* Overlay(engine::Engine& e, const std::string& name, SceneObject* canvas,
                      const char* text) {
-  SceneObject* o = HomeWidgets::Ui(e, name, canvas, {540, 1560, 0}, {940, 150});
+  using T = TutorialTemplate;
+  SceneObject* o =
+      HomeWidgets::Ui(e, name, canvas, {540, 1560, 0}, {T::kBannerWidth, T::kBannerHeight});
   HomeWidgets::Picture(o, "ribbon");
-  HomeWidgets::Label(e, "Text", o, {0, 8, 0}, {820, 120}, 46, text);
+  // The text stays on the purple middle, clear of its dark rim and of the ribbon's tails.
+  const float inner = T::kBannerWidth * T::kBannerInner - 40;
+  HomeWidgets::Label(e, "Text", o, {0, 8, 0}, {inner, 120}, T::kFontSize, text);
   o->SetActive(false);
   return o;
 }

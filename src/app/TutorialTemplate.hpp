@@ -14,11 +14,15 @@ class TutorialTemplate {
   /// What each overlay tells the player.
   static constexpr const char* kSet1Text = "Drag this friend to the glowing seat";
   /// `Set2` follows the first placement on the first level, where zooming stays locked...
-  static constexpr const char* kSet2SeatText = "Great! Now seat the others as the hints say";
+  static constexpr const char* kSet2SeatText = "Great! Seat the others as the hints say";
   /// ...and opens the camera steps on level value 5.
   static constexpr const char* kSet2Text = "Pinch to look closer";
   static constexpr const char* kSet3Text = "Drag to look around";
   static constexpr const char* kSet4Text = "Well done! Now seat everyone";
+  /// The banner (logical pixels): the ribbon picture, whose purple middle spans
+  /// `kBannerInner` of its width, and the one line of text inside it.
+  static constexpr float kBannerWidth = 1000, kBannerHeight = 150, kBannerInner = 420.0f / 512;
+  static constexpr float kFontSize = 38;
   /// Idle seconds before the hand is shown again.
   static constexpr float kFixedTime = 5.0f;
 

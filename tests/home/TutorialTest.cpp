@@ -1,7 +1,12 @@
 // Tutorial steps that the whole-road scenarios do not reach.
+#include <filesystem>
+
+#include "app/TutorialTemplate.hpp"
 #include "content/SharedEvent.hpp"
 #include "game/GameFixture.hpp"
+#include "platform/GlyphAtlas.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "tutorial/TutorialManager.hpp"
 
 namespace {
@@ -41,7 +46,7 @@ TEST_F(Tutorial, AfterTheFirstPlacementSet2AsksForTheOtherSeatsNotForAPinch) {
   EXPECT_TRUE(lm().SwipeControls->isZoomLocked);
   engine::Text* text = tut()->Set2->GetComponentInChildren<engine::Text>();
   ASSERT_NE(text, nullptr);
-  EXPECT_EQ(text->text, "Great! Now seat the others as the hints say");
+  EXPECT_EQ(text->text, "Great! Seat the others as the hints say");
 }
 
 TEST_F(Tutorial, OnLevelFiveSet2AsksForThePinch) {
@@ -58,6 +63,37 @@ TEST_F(Tutorial, OnLevelFiveSet2AsksForThePinch) {
   engine::Text* text = tut()->Set2->GetComponentInChildren<engine::Text>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "Pinch to look closer");
+}
+
+// Each overlay's line, in the game's bold font, stays inside the banner's purple middle.
+TEST_F(Tutorial, EveryOverlayTextFitsOnItsBanner) {
+  const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  if (!std::filesystem::exists(font)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+  engine::GlyphAtlas atlas(font);
+  ASSERT_TRUE(atlas.ok());
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  Wait(0.3f);
+  TutorialManager* t = tut();
+  ASSERT_NE(t, nullptr);
+  std::vector<std::string> texts;
+  for (engine::SceneObject* set : {t->Set1.get(), t->Set2.get(), t->Set3.get(), t->Set4.get()}) {
+    ASSERT_NE(set, nullptr);
+    auto* banner = set->GetComponent<engine::UiRect>();
+    auto* text = set->GetComponentInChildren<engine::Text>(true);
+    ASSERT_NE(text, nullptr);
+    texts.push_back(text->text);
+    const float middle = banner->ScaledSize().x * TutorialTemplate::kBannerInner;
+    const float width = atlas.Measure(text->text, text->fontSize);
+    EXPECT_LE(width, text->gameObject()->GetComponent<engine::UiRect>()->ScaledSize().x)
+        << text->text;
+    EXPECT_LE(width + 2 * 16, middle) << text->text;
+    EXPECT_LE(banner->ScaledSize().x, 1080.0f);
+  }
+  // Level value 5's Set2 line fits as well.
+  const float middle = TutorialTemplate::kBannerWidth * TutorialTemplate::kBannerInner;
+  EXPECT_LE(atlas.Measure(TutorialTemplate::Set2Text(5), TutorialTemplate::kFontSize) + 2 * 16,
+            middle);
+  EXPECT_EQ(texts[1], TutorialTemplate::Set2Text(0));
 }
 
 TEST_F(Tutorial, ZoomAndMoveOutsideLevelFiveChangeNothing) {
