@@ -374,9 +374,12 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
     for (int k = 0; k < items; ++k) {
       std::string f = style->back[rnd.Range(0, static_cast<int>(style->back.size()))];
       const SeatOut& s = seats[backRow[k]];
+      // Wall items stand on the floor like the stage and face the room as drawn (their front is
+      // the camera's side): raised or turned, a window or a shelf showed its back above the view.
+      const bool stage = f == "stage";
       scenery.push_back({{"kind", f},
-                         {"position", {s.x, f == "stage" ? 0.0 : 1.4, wallZ - 0.1}},
-                         {"rotation", {0, 180, 0}}});
+                         {"position", {s.x, 0.0, wallZ - 0.1}},
+                         {"rotation", {0, stage ? 180 : 0, 0}}});
       for (auto& t : seats)
         if (t.z >= maxZ - 0.3 && std::abs(t.x - s.x) <= 0.55) t.features.insert(f);
     }

@@ -131,8 +131,9 @@ SceneObject* BuildScenery(engine::Engine& e, engine::Transform* parent, const Sc
       for (int j = 0; j < 5; ++j) {
         static const Color books[] = {Palette::kRed, Palette::kBlue, Palette::kGold,
                                       Palette::kGreen, Palette::kPurple};
+        // Spines stand a little proud of the cabinet's front (z -0.18) so that they show.
         b.Add(MeshShape::kBox, {0.12f, 0.3f - (j % 2) * 0.05f, 0.26f}, books[(i + j) % 5],
-              {-0.4f + j * 0.18f, y + 0.17f, -0.05f});
+              {-0.4f + j * 0.18f, y + 0.17f, -0.1f});
       }
     }
   } else if (k == "umbrella") {
