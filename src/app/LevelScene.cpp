@@ -11,6 +11,7 @@
 #include "app/PanelTemplates.hpp"
 #include "app/TutorialTemplate.hpp"
 #include "app/UiBuild.hpp"
+#include "app/art/Palette.hpp"
 #include "app/art/Scenery.hpp"
 #include "camera/SwipeControls.hpp"
 #include "content/GameContent.hpp"
@@ -58,6 +59,8 @@ PowerUpParts PowerUpButton(engine::Engine& e, const std::string& name, SceneObje
   p.count = UiBuild::Ui(e, name + "Count", button, {46, 46, 0}, {48, 48});
   UiBuild::Picture(p.count, "circle");
   p.cap = UiBuild::Label(e, "Count", p.count, {}, {44, 44}, 26);
+  // The count badge is a white disc: its number is written in ink.
+  p.cap->color = Palette::kInk;
   return p;
 }
 

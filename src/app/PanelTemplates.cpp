@@ -6,6 +6,7 @@
 
 #include "app/CompassArrowFace.hpp"
 #include "app/UiBuild.hpp"
+#include "app/art/Palette.hpp"
 #include "level/Compass.hpp"
 #include "level_ui/FlyingCoin.hpp"
 #include "level_ui/PanelAnimation.hpp"
@@ -224,6 +225,8 @@ Compass* PanelTemplates::BuildCompass(engine::Engine& e, SceneObject* hud, Vec3 
   ring->fillMethod = engine::FillMethod::kRadial360;
   ring->fillOrigin = 2;
   engine::Text* timer = UiBuild::Label(e, "TimerText", visual, {0, -70, 0}, {200, 60}, 44, "00:00");
+  // The compass face is a white disc: its countdown is written in ink.
+  timer->color = Palette::kInk;
 
   SceneObject* arrows[2];
   const char* names[2] = {"inArrow", "OutArrow"};
