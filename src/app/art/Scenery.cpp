@@ -216,25 +216,37 @@ SceneObject* BuildThemeGround(engine::Engine& e, engine::Transform* parent,
     o->transform()->SetLocalPosition(at);
     o->transform()->SetLocalEulerAngles({0, yaw, 0});
   };
+  // The backdrop never shows a kind the hints point at (a tree, a window, a shelf, a cake...):
+  // "the tree" must be the one by the seat. It dresses the walls and the lawn with things no hint
+  // names: framed pictures, a clock, hedges, presents.
+  auto shape = [&](const char* name, MeshShape kind, Vec3 size, Color c, Vec3 at) {
+    SceneObject* o = e.CreateObject(name, root->transform());
+    o->transform()->SetLocalPosition(at);
+    return o->AddComponent<MeshRenderer>(kind, size, c);
+  };
+  auto picture = [&](Vec3 at, Vec3 size, Color c) {
+    shape("Frame", MeshShape::kRoundedBox, {size.x + 0.12f, size.y + 0.12f, 0.06f}, Palette::kWood,
+          at);
+    shape("Picture", MeshShape::kBox, {size.x, size.y, 0.07f}, c, at + Vec3{0, 0, -0.01f});
+  };
   if (worldType == "pack_2") {  // cafe: a wooden floor, walls with windows
     plane({60, 0, 60}, Hex(0xc99a6b), {0, 0, 0});
     for (int i = -6; i <= 6; ++i)
       plane({0.06f, 0, 60}, Hex(0xb5865a), {i * 1.2f, 0.002f, 0});
     item("wall", Hex(0xf3e1c7), {0, 0, 7}, 0, {5, 1.4f, 1});
-    item("window", Palette::kWood, {-3, 0, 6.85f});
-    item("window", Palette::kWood, {3, 0, 6.85f});
-    item("counter", Hex(0x9b6b43), {5.5f, 0, 5.5f}, 0, {1.2f, 1, 1});
-    item("plant", Palette::kCream, {-6, 0, 5.8f});
+    picture({-3, 2.1f, 6.86f}, {1.1f, 0.8f, 0}, Hex(0xe8a87c));
+    picture({3, 2.1f, 6.86f}, {0.8f, 1.0f, 0}, Hex(0x85c1a8));
+    auto* clock = shape("Clock", MeshShape::kCylinder, {0.7f, 0.06f, 0.7f}, Palette::kCream,
+                        {0, 2.5f, 6.86f});
+    clock->transform()->SetLocalEulerAngles({90, 0, 0});
   } else if (worldType == "pack_3") {  // library: shelves along the walls, a rug, lamps
     plane({60, 0, 60}, Hex(0xb07a4f), {0, 0, 0});
     for (int i = -6; i <= 6; ++i)
       plane({0.05f, 0, 60}, Hex(0x9b6b43), {i * 1.0f, 0.002f, 0});
     item("wall", Hex(0xefe2c8), {0, 0, 7.2f}, 0, {5, 1.4f, 1});
-    for (float x : {-4.5f, -3.2f, 3.2f, 4.5f})
-      item("shelf", Hex(0x8a5a3b), {x, 0, 6.8f});
-    item("window", Palette::kWood, {0, 0, 7.05f});
-    item("lamp", Palette::kGreen, {-6, 0, 4});
-    item("plant", Palette::kBlue, {6, 0, 4.5f});
+    shape("Panelling", MeshShape::kBox, {20, 0.9f, 0.05f}, Hex(0x9b6b43), {0, 0.45f, 7.08f});
+    for (float x : {-4.0f, 0.0f, 4.0f})
+      picture({x, 2.0f, 7.06f}, {1.2f, 0.8f, 0}, Hex(0x9fb8c9));
   } else if (worldType == "pack_4") {  // birthday: bunting, balloons, a cake and presents
     plane({60, 0, 60}, Hex(0xf4c7a1), {0, 0, 0});
     for (int i = -5; i <= 5; ++i)
@@ -250,24 +262,12 @@ SceneObject* BuildThemeGround(engine::Engine& e, engine::Transform* parent,
       flag->transform()->SetLocalEulerAngles({0, 0, 180});
       flag->AddComponent<MeshRenderer>(MeshShape::kCone, Vec3{0.45f, 0.55f, 0.06f}, party[i % 5]);
     }
-    // Balloons on strings.
+    // Presents piled by the wall at both sides.
     for (int i = 0; i < 6; ++i) {
-      float x = (i < 3 ? -6.5f : 5.5f) + (i % 3) * 0.5f, h = 2.2f + (i % 2) * 0.35f;
-      SceneObject* b = e.CreateObject("Balloon", root->transform());
-      b->transform()->SetLocalPosition({x, 0, 4.5f + (i % 3) * 0.4f});
-      b->AddComponent<MeshRenderer>(MeshShape::kSphere, Vec3{0.5f, 0.6f, 0.5f}, party[i % 5])
-          ->offset = {0, h, 0};
-      b->AddComponent<MeshRenderer>(MeshShape::kCylinder, Vec3{0.015f, h - 0.3f, 0.015f},
-                                    Palette::kCream)
-          ->offset = {0, (h - 0.3f) / 2, 0};
-    }
-    item("table", Palette::kCream, {5.5f, 0, 6}, 0, {1.4f, 1, 0.9f});
-    item("cake", Palette::kRed, {5.5f, 0.79f, 6});
-    for (int i = 0; i < 3; ++i) {
       SceneObject* gift = e.CreateObject("Present", root->transform());
-      gift->transform()->SetLocalPosition({-5.0f + i * 0.7f, 0, 6.2f});
+      gift->transform()->SetLocalPosition({(i < 3 ? -5.0f : 3.6f) + (i % 3) * 0.7f, 0, 6.2f});
       gift->transform()->SetLocalEulerAngles({0, i * 20.0f, 0});
-      float s = 0.45f - i * 0.08f;
+      float s = 0.45f - (i % 3) * 0.08f;
       gift->AddComponent<MeshRenderer>(MeshShape::kRoundedBox, Vec3{s, s, s}, party[(i + 1) % 5])
           ->offset = {0, s / 2, 0};
       gift->AddComponent<MeshRenderer>(MeshShape::kBox, Vec3{s + 0.01f, s + 0.01f, 0.08f},
@@ -277,11 +277,11 @@ SceneObject* BuildThemeGround(engine::Engine& e, engine::Transform* parent,
   } else {  // garden party: grass, trees and flowers
     plane({60, 0, 60}, Palette::kGrass, {0, 0, 0});
     plane({6, 0, 60}, Hex(0xe9d8b4), {0, 0.002f, 0})->color = Hex(0xbfe09a);
-    item("tree", Hex(0x4fa64a), {-6, 0, 6});
-    item("tree", Hex(0x5cb857), {6.5f, 0, 7}, 30, {1.2f, 1.2f, 1.2f});
     item("fence", Palette::kCream, {0, 0, 8.5f}, 0, {4, 1, 1});
-    item("flowerbed", Palette::kWood, {-4, 0, 7.5f});
-    item("flowerbed", Palette::kWood, {4, 0, 7.5f});
+    // Hedges beyond the fence: green, but nothing like the trees and flowerbeds by the seats.
+    for (float x : {-6.0f, -2.0f, 2.0f, 6.0f})
+      shape("Hedge", MeshShape::kRoundedBox, {3.6f, 0.9f, 0.8f}, Hex(0x3f8f45), {x, 0.45f, 9.4f})
+          ->cornerRadius = 0.3f;
   }
   e.EndBuild();
   return root;
