@@ -80,13 +80,16 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
   HomeWidgets::Picture(HomeWidgets::Ui(e, "StarIcon", stars, {-90, 0, 0}, {62, 62}), "icon:star");
   engine::Text* starsText = HomeWidgets::Label(e, "StarsText", stars, {30, 0, 0}, {170, 70}, 44);
 
-  // The pack list.
-  SceneObject* view = HomeWidgets::Ui(e, "PackList", canvas, {540, 930, 0}, {1000, 1100});
+  // The pack list, between the title and the level label. It is a little taller than three
+  // cards, so that the top of the fourth peeks in at the bottom and shows the list scrolls.
+  SceneObject* view = HomeWidgets::Ui(e, "PackList", canvas, {540, 975, 0}, {1000, 1190});
   HomeWidgets::Picture(view, "", true)->color = engine::Color::Clear();
   SceneObject* content_ =
-      HomeWidgets::Ui(e, "Content", view, {0, 550, 0}, {HomeWidgets::kCardWidth, 1100});
+      HomeWidgets::Ui(e, "Content", view, {0, 595, 0}, {HomeWidgets::kCardWidth, 1190});
   content_->GetComponent<engine::UiRect>()->pivot = {0.5f, 1.0f};
-  content_->AddComponent<PackListLayout>()->cardHeight = HomeWidgets::kCardHeight;
+  auto* layout = content_->AddComponent<PackListLayout>();
+  layout->cardHeight = HomeWidgets::kCardHeight;
+  layout->spacing = 30;
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->content = content_->GetComponent<engine::UiRect>();
 

@@ -8,6 +8,7 @@
 #include "level_ui/Uicontoller.hpp"
 #include "platform/Animator.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "scenes/SceneContoller.hpp"
 
 namespace {
@@ -159,6 +160,29 @@ TEST_F(PackList, WinningAllButTheLastLevelLeavesThePackOpenAtItsLastLevelWhichCo
   Tap(Centre(CardAt(0)->gameObject()));
   Wait(0.3f);
   EXPECT_EQ(Logged("Play Button Pressed"), plays + 1);
+}
+
+// Three cards fill the list; the top of the fourth shows below them, so the list reads as one
+// that scrolls.
+TEST_F(PackList, TheFourthCardPeeksInAtTheBottomOfTheList) {
+  ASSERT_NO_FATAL_FAILURE(BootHome());
+  ASSERT_EQ(loader->Alllevelicons.size(), 4u);
+  engine::SceneObject* list = Named("PackList");
+  ASSERT_NE(list, nullptr);
+  const auto view = list->GetComponent<engine::UiRect>()->ScreenRect();
+  for (size_t i = 0; i < 3; ++i) {
+    const auto card = CardAt(i)->gameObject()->GetComponent<engine::UiRect>()->ScreenRect();
+    EXPECT_GE(card.y, view.y) << "card " << i << " is cut off";
+    EXPECT_LE(card.y + card.height, view.y + view.height) << "card " << i;
+  }
+  const auto fourth = CardAt(3)->gameObject()->GetComponent<engine::UiRect>()->ScreenRect();
+  const float shown = fourth.y + fourth.height - view.y;
+  EXPECT_GE(shown, 60.0f) << "the fourth card does not show";
+  EXPECT_LT(shown, fourth.height / 2) << "the fourth card is not cut by the list's edge";
+  // The level label under the list stays clear of it.
+  const auto label =
+      loader->CurrentLevelText->gameObject()->GetComponent<engine::UiRect>()->ScreenRect();
+  EXPECT_LE(label.y + label.height, view.y);
 }
 
 TEST_F(PackList, ThePackWithWorldIdTwoPlaysInBuildIndexThree) {
