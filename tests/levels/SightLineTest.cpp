@@ -43,8 +43,8 @@ TEST(SightLine, BoxFollowsScaleAndYaw) {
                 {"scale", {2.0, 1, 1}}};
   ASSERT_EQ(SightLine::BoxesOf(bench).size(), 1u);
   SightLine::Box b = SightLine::BoxesOf(bench)[0];
-  // Turned a quarter, the doubled length runs along z.
-  EXPECT_NEAR(b.maxZ - b.minZ, 2.8, 1e-6);
+  // A bench is one unit long: turned a quarter, its scaled length of two runs along z.
+  EXPECT_NEAR(b.maxZ - b.minZ, 2.0, 1e-6);
   EXPECT_NEAR(b.maxX - b.minX, 0.44, 1e-6);
   EXPECT_NEAR(b.minX, 0.78, 1e-6);
 }

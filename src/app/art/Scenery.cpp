@@ -71,20 +71,22 @@ SceneObject* BuildScenery(engine::Engine& e, engine::Transform* parent, const Sc
     b.Fixed(MeshShape::kCylinder, {0.1f, 0.68f * b.s.y, 0.1f}, dark, {0, 0.34f, 0});
     b.Add(MeshShape::kCylinder, {0.5f, 0.04f, 0.5f}, dark, {0, 0.02f, 0});
   } else if (k == "bench") {
-    b.Add(MeshShape::kRoundedBox, {1.4f, 0.07f, 0.44f}, c, {0, 0.42f, 0}, 0.025f);
-    for (float x : {-0.6f, 0.6f})
+    // Benches, counters and sofas are one unit long: the level's scale is their length in world
+    // units, as for tables, so that they end just past their outer seats.
+    b.Add(MeshShape::kRoundedBox, {1, 0.07f, 0.44f}, c, {0, 0.42f, 0}, 0.025f);
+    for (float x : {-0.43f, 0.43f})
       b.Add(MeshShape::kRoundedBox, {0.07f, 0.4f, 0.38f}, dark, {x, 0.2f, 0}, 0.02f);
   } else if (k == "counter") {
-    b.Add(MeshShape::kRoundedBox, {2, 1, 0.6f}, c, {0, 0.5f, 0}, 0.05f);
-    b.Add(MeshShape::kRoundedBox, {2.1f, 0.08f, 0.7f}, light, {0, 1.04f, 0}, 0.03f);
-    b.Add(MeshShape::kRoundedBox, {1.8f, 0.5f, 0.02f}, dark, {0, 0.5f, -0.3f}, 0.01f);
+    b.Add(MeshShape::kRoundedBox, {1, 1, 0.6f}, c, {0, 0.5f, 0}, 0.05f);
+    b.Add(MeshShape::kRoundedBox, {1.05f, 0.08f, 0.7f}, light, {0, 1.04f, 0}, 0.03f);
+    b.Add(MeshShape::kRoundedBox, {0.9f, 0.5f, 0.02f}, dark, {0, 0.5f, -0.3f}, 0.01f);
   } else if (k == "sofa") {
-    b.Add(MeshShape::kRoundedBox, {1.8f, 0.42f, 0.8f}, c, {0, 0.21f, 0}, 0.1f);
-    b.Add(MeshShape::kRoundedBox, {1.8f, 0.55f, 0.22f}, dark, {0, 0.6f, 0.3f}, 0.1f);
-    for (float x : {-0.85f, 0.85f})
-      b.Add(MeshShape::kRoundedBox, {0.2f, 0.6f, 0.8f}, dark, {x, 0.3f, 0}, 0.08f);
-    for (float x : {-0.42f, 0.42f})
-      b.Add(MeshShape::kRoundedBox, {0.78f, 0.12f, 0.6f}, light, {x, 0.46f, -0.06f}, 0.05f);
+    b.Add(MeshShape::kRoundedBox, {1, 0.42f, 0.8f}, c, {0, 0.21f, 0}, 0.1f);
+    b.Add(MeshShape::kRoundedBox, {1, 0.55f, 0.22f}, dark, {0, 0.6f, 0.3f}, 0.1f);
+    for (float x : {-0.47f, 0.47f})
+      b.Add(MeshShape::kRoundedBox, {0.11f, 0.6f, 0.8f}, dark, {x, 0.3f, 0}, 0.08f);
+    for (float x : {-0.23f, 0.23f})
+      b.Add(MeshShape::kRoundedBox, {0.43f, 0.12f, 0.6f}, light, {x, 0.46f, -0.06f}, 0.05f);
   } else if (k == "lamp") {
     b.Add(MeshShape::kCylinder, {0.36f, 0.05f, 0.36f}, Palette::kInk, {0, 0.025f, 0});
     b.Fixed(MeshShape::kCylinder, {0.05f, 1.5f * b.s.y, 0.05f}, Palette::kInk, {0, 0.75f, 0});
