@@ -177,13 +177,15 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
       0.42f, 0.27f, 0.12f, 1};
   // Retry sits left of play-on; alone, it moves over to the middle (+185).
   SceneObject* retry =
-      ButtonObject(e, "RetryButton", body.root, {-185, -250, 0}, {330, 120}, "button", "Retry",
+      ButtonObject(e, "RetryButton", body.root, {-185, -250, 0}, {350, 120}, "button", "Retry",
                    UiBuild::OnUi(ui, &Uicontoller::RetryButton));
+  // Play-on says what it does and what it costs: "Play on", a coin and the price.
   SceneObject* playOn =
-      ButtonObject(e, "PlayOnButton", body.root, {185, -250, 0}, {330, 120}, "button_green", "",
+      ButtonObject(e, "PlayOnButton", body.root, {185, -250, 0}, {350, 120}, "button_green", "",
                    UiBuild::OnUi(ui, &Uicontoller::PlayOnButton));
-  UiBuild::Picture(UiBuild::Ui(e, "PriceCoin", playOn, {-80, 0, 0}, {64, 64}), "icon:coin");
-  UiBuild::Label(e, "Price", playOn, {40, 0, 0}, {160, 80}, 48, std::to_string(playOnValue));
+  UiBuild::Label(e, "PlayOnText", playOn, {-60, 0, 0}, {200, 80}, 40, "Play on");
+  UiBuild::Picture(UiBuild::Ui(e, "PriceCoin", playOn, {62, 0, 0}, {52, 52}), "icon:coin");
+  UiBuild::Label(e, "Price", playOn, {122, 0, 0}, {80, 80}, 42, std::to_string(playOnValue));
   ButtonObject(e, "LoadHomePage", body.container, {0, -420, 0}, {300, 100}, "button_red", "Home",
                UiBuild::OnUi(ui, &Uicontoller::LoadHomePage));
 

@@ -1,8 +1,11 @@
 // The fail panel: the hearts fly in, play-on is offered when the coins cover it, and play-on
 // refills the hearts and resumes the level.
 #include "panels/PanelsFixture.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 
 using engine::HapticKind;
 
@@ -169,4 +172,16 @@ TEST_F(PanelsFixture, PlayOnWithoutEnoughCoinsIsAHeavyHapticAndNothingElse) {
   Wait(2.0f);
   EXPECT_TRUE(fail().isEnabled);
   EXPECT_TRUE(lm().isGameFail);
+}
+
+// Play-on names itself and its price, not only a coin and a number.
+TEST_F(PanelsFixture, ThePlayOnButtonSaysPlayOnWithItsPrice) {
+  Boot({.level = 1});
+  FailTheLevel();
+  Wait(2.6f);
+  engine::SceneObject* playOn = fail().Button2->gameObject();
+  std::vector<std::string> words;
+  for (engine::Text* t : playOn->GetComponentsInChildren<engine::Text>())
+    if (!t->text.empty()) words.push_back(t->text);
+  EXPECT_EQ(words, (std::vector<std::string>{"Play on", std::to_string(lm().PlayOnValue)}));
 }
