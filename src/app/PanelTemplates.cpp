@@ -186,7 +186,9 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
   UiBuild::Label(e, "PlayOnText", playOn, {-60, 0, 0}, {200, 80}, 40, "Play on");
   UiBuild::Picture(UiBuild::Ui(e, "PriceCoin", playOn, {62, 0, 0}, {52, 52}), "icon:coin");
   UiBuild::Label(e, "Price", playOn, {122, 0, 0}, {80, 80}, 42, std::to_string(playOnValue));
-  ButtonObject(e, "LoadHomePage", body.container, {0, -420, 0}, {300, 100}, "button_red", "Home",
+  // As tall as the buttons above: at 100 px only a 4 px strip lies between the button picture's
+  // corners, and its sides showed there as grey ticks poking out at mid-height.
+  ButtonObject(e, "LoadHomePage", body.container, {0, -420, 0}, {300, 120}, "button_red", "Home",
                UiBuild::OnUi(ui, &Uicontoller::LoadHomePage));
 
   SceneObject* target = UiBuild::Ui(e, "HeartsOnPanel", panel, {0, 130, 0}, {10, 10});

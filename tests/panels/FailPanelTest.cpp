@@ -185,3 +185,19 @@ TEST_F(PanelsFixture, ThePlayOnButtonSaysPlayOnWithItsPrice) {
     if (!t->text.empty()) words.push_back(t->text);
   EXPECT_EQ(words, (std::vector<std::string>{"Play on", std::to_string(lm().PlayOnValue)}));
 }
+
+// At 100 px the button picture's sides showed as grey ticks at mid-height, between its corners;
+// Home keeps the height of the two buttons above it.
+TEST_F(PanelsFixture, TheFailPanelHomeButtonIsAsTallAsRetryAndPlayOn) {
+  Boot({.level = 1});
+  FailTheLevel();
+  Wait(2.6f);
+  engine::SceneObject* home = nullptr;
+  for (engine::Button* b : fail().gameObject()->GetComponentsInChildren<engine::Button>())
+    if (b->gameObject()->name() == "LoadHomePage") home = b->gameObject();
+  ASSERT_NE(home, nullptr);
+  EXPECT_TRUE(home->activeInHierarchy());
+  auto height = [](engine::SceneObject* o) { return o->GetComponent<engine::UiRect>()->size.y; };
+  EXPECT_EQ(height(home), height(fail().Button1->gameObject()));
+  EXPECT_EQ(height(home), height(fail().Button2->gameObject()));
+}
