@@ -1,5 +1,6 @@
 #include "app/HomeWidgets.hpp"
 
+#include "app/UiBuild.hpp"
 #include "feedback/ButtonAnimation.hpp"
 #include "home/BuyPanel.hpp"
 #include "home/InfoPanel.hpp"
@@ -56,29 +57,19 @@ SwitchParts Switch(engine::Engine& e, const std::string& name, const std::string
 
 }  // namespace
 
+// The home screen builds its interface with the same pieces as the level scenes.
 SceneObject* HomeWidgets::Ui(engine::Engine& e, const std::string& name, SceneObject* parent,
                              Vec3 pos, Vec2 size) {
-  SceneObject* o = e.CreateObject(name, parent ? parent->transform() : nullptr);
-  o->transform()->SetLocalPosition(pos);
-  o->AddComponent<engine::UiRect>()->size = size;
-  return o;
+  return UiBuild::Ui(e, name, parent, pos, size);
 }
 
 engine::Image* HomeWidgets::Picture(SceneObject* o, const std::string& picture, bool hits) {
-  auto* img = o->AddComponent<engine::Image>();
-  img->picture = picture;
-  img->raycastTarget = hits;
-  return img;
+  return UiBuild::Picture(o, picture, hits);
 }
 
 engine::Text* HomeWidgets::Label(engine::Engine& e, const std::string& name, SceneObject* parent,
                                  Vec3 pos, Vec2 size, float fontSize, const std::string& text) {
-  SceneObject* o = Ui(e, name, parent, pos, size);
-  auto* label = o->AddComponent<engine::Text>();
-  label->fontSize = fontSize;
-  label->text = text;
-  label->bold = true;
-  return label;
+  return UiBuild::Label(e, name, parent, pos, size, fontSize, text);
 }
 
 engine::Button* HomeWidgets::ButtonObject(engine::Engine& e, const std::string& name,
