@@ -33,3 +33,12 @@ class SharedBool {
   bool value_;
   Listeners<bool> listeners_;
 };
+
+// Scenes may be built without some value (a test scene, say); these read false and write nothing
+// then.
+inline bool ValueOf(const SharedBool* v) {
+  return v && v->Value();
+}
+inline void Set(SharedBool* v, bool value) {
+  if (v) v->SetValue(value);
+}

@@ -32,3 +32,11 @@ class SharedInt {
   int value_;
   Listeners<int> listeners_;
 };
+
+// Scenes may be built without some value (a test scene, say); these read 0 and write nothing then.
+inline int ValueOf(const SharedInt* v) {
+  return v ? v->Value() : 0;
+}
+inline void Set(SharedInt* v, int value) {
+  if (v) v->SetValue(value);
+}

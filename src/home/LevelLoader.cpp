@@ -38,18 +38,6 @@ PC_INSPECT_COMPUTED(LevelLoader, "playHandShown", [](const LevelLoader& l) {
 
 namespace {
 
-int ValueOf(const SharedInt* v) {
-  return v ? v->Value() : 0;
-}
-bool ValueOf(const SharedBool* v) {
-  return v && v->Value();
-}
-void Set(SharedInt* v, int value) {
-  if (v) v->SetValue(value);
-}
-void Set(SharedBool* v, bool value) {
-  if (v) v->SetValue(value);
-}
 void HapticMedium() {
   if (HapticController::instance) HapticController::instance->HapticMedium();
 }

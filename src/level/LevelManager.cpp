@@ -46,18 +46,6 @@ std::function<void(int)> LevelManager::LoadSceneHook;
 
 namespace {
 
-int ValueOf(const SharedInt* v) {
-  return v ? v->Value() : 0;
-}
-bool ValueOf(const SharedBool* v) {
-  return v && v->Value();
-}
-void Set(SharedInt* v, int value) {
-  if (v) v->SetValue(value);
-}
-void Set(SharedBool* v, bool value) {
-  if (v) v->SetValue(value);
-}
 void Show(engine::SceneObject* obj, bool on) {
   if (obj) obj->SetActive(on);
 }

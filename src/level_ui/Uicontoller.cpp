@@ -38,9 +38,6 @@ PC_INSPECT_COMPUTED(Uicontoller, "hearts", [](const Uicontoller& u) {
 
 namespace {
 
-int ValueOf(const SharedInt* v) {
-  return v ? v->Value() : 0;
-}
 void Show(const engine::Ref<engine::SceneObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }

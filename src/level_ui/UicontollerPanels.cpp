@@ -28,12 +28,6 @@
 
 namespace {
 
-int ValueOf(const SharedInt* v) {
-  return v ? v->Value() : 0;
-}
-bool ValueOf(const SharedBool* v) {
-  return v && v->Value();
-}
 HapticController* Haptic() {
   return HapticController::instance;
 }

@@ -31,12 +31,6 @@ PC_INSPECT_COMPUTED(TutorialManager, "handSliding",
 
 namespace {
 
-bool ValueOf(const SharedBool* v) {
-  return v && v->Value();
-}
-void Set(SharedBool* v, bool value) {
-  if (v) v->SetValue(value);
-}
 void Show(const engine::Ref<engine::SceneObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }
