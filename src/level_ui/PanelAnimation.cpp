@@ -244,7 +244,9 @@ void PanelAnimation::EnableWinPanel(int amount) {
   if (const LevelListData* cat = lm->allLevelsList)
     reward = amount == 3 ? cat->R3 : amount == 2 ? cat->R2 : cat->R1;
   lm->CurrentLevelCoinReward = reward;
-  if (CoinRewardText) CoinRewardText->text = "+" + std::to_string(reward);
+  // Appended, not "+" + std::to_string(...): GCC 12 at -O2 misreads that insert as an
+  // overlapping copy (-Wrestrict) and the Release build stops.
+  if (CoinRewardText) CoinRewardText->text = std::string(1, '+').append(std::to_string(reward));
   for (int i = 0; i < amount && i < static_cast<int>(HeartsImages.size()); ++i)
     if (HeartsImages[static_cast<size_t>(i)])
       HeartsImages[static_cast<size_t>(i)]->picture = ActiveHeart;

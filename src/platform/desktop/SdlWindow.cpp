@@ -45,7 +45,13 @@ bool TryContext(SDL_Window*& window, void*& context, const std::string& title, i
 std::string SdlKeyName(int k) {
   if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('A' + (k - SDLK_a)));
   if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
-  if (k >= SDLK_F1 && k <= SDLK_F12) return "F" + std::to_string(1 + (k - SDLK_F1));
+  if (k >= SDLK_F1 && k <= SDLK_F12) {
+    // Appended rather than "F" + std::to_string(n): GCC 12 at -O2 misreads the insert at the
+    // front of a temporary string as an overlapping copy (-Wrestrict).
+    std::string name = "F";
+    name += std::to_string(1 + (k - SDLK_F1));
+    return name;
+  }
   switch (k) {
     case SDLK_ESCAPE:
       return "Escape";
