@@ -1,6 +1,8 @@
 # Placecards: the commands that matter.
 #   make play   builds the game and starts it (ARGS="--window 720x1280" passes options)
-#   make test   installs what is missing, builds with sanitizers and runs every test
+#   make test   installs what is missing, builds the Release game and its level tool (as `make
+#               play` does, so a warning there fails here too), then builds with sanitizers and
+#               runs every test
 .PHONY: play test deps build-release build-test bench format web serve-web clean
 
 BUILD ?= build
@@ -11,9 +13,11 @@ export NODE_PATH ?= /usr/share/nodejs
 deps:
 	@bash scripts/install-deps.sh
 
+# The game and the level tool as players and authors get them (-O2, warnings still errors);
+# the tests are built once, in the sanitizer build.
 build-release: deps
 	cmake -S . -B $(BUILD)/release -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=OFF
-	cmake --build $(BUILD)/release -j$(JOBS) --target placecards
+	cmake --build $(BUILD)/release -j$(JOBS) --target placecards placecards-levels
 
 play: build-release
 	./$(BUILD)/release/placecards $(ARGS)
@@ -22,7 +26,7 @@ build-test: deps
 	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DPLACECARDS_SANITIZE=ON
 	cmake --build $(BUILD)/asan -j$(JOBS)
 
-test: build-test
+test: build-release build-test
 	cd $(BUILD)/asan && ctest --output-on-failure -j$(JOBS)
 
 bench: deps
