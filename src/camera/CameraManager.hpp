@@ -2,7 +2,7 @@
 // orthographic size, a one-finger (or mouse) drag pans the rig that carries the component.
 #pragma once
 
-#include "level/GenericSingletonClass.hpp"
+#include "common/GenericSingletonClass.hpp"
 #include "platform/Math.hpp"
 
 /// At most one per scene, reachable as `CameraManager::Instance()`. Independent of the level's

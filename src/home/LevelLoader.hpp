@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "level/GenericSingletonClass.hpp"
+#include "common/GenericSingletonClass.hpp"
 #include "platform/Coroutine.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Template.hpp"

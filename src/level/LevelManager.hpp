@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "level/GenericSingletonClass.hpp"
+#include "common/GenericSingletonClass.hpp"
 #include "platform/Coroutine.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"

@@ -1,0 +1,22 @@
+# The layers of src/ and what each folder may include (its own headers and those of the folders
+# listed for it). CMakeLists.txt gives every library an include directory holding exactly these
+# folders, and the include check in `make test` (cmake/CheckLayers.cmake) reads the same table,
+# so a wrong-way include neither builds nor passes.
+#
+#   app  ->  game folders  ->  common  ->  content  ->  platform
+#   tools (the level tool's library)  ->  content  ->  platform
+
+# The game folders call each other where the game ties them (the level controller and its
+# display, for one); common/ holds what several of them share and none owns.
+set(PC_GAME_FOLDERS level level_ui camera home tutorial scenes feedback)
+
+set(PC_LAYER_platform platform)
+set(PC_LAYER_content platform content)
+set(PC_LAYER_common platform content common)
+foreach(folder ${PC_GAME_FOLDERS})
+  set(PC_LAYER_${folder} platform content common ${PC_GAME_FOLDERS})
+endforeach()
+set(PC_LAYER_tools platform content tools)
+set(PC_LAYER_app platform content common ${PC_GAME_FOLDERS} tools app)
+
+set(PC_LAYER_FOLDERS platform content common ${PC_GAME_FOLDERS} tools app)
