@@ -5,7 +5,6 @@
 #include "app/HomeWidgets.hpp"
 #include "app/PackListLayout.hpp"
 #include "app/TransitionTemplate.hpp"
-#include "camera/SwipeControls.hpp"
 #include "content/GameContent.hpp"
 #include "content/SaveManager.hpp"
 #include "content/SaveOnChange.hpp"
@@ -15,11 +14,9 @@
 #include "home/InfoPanel.hpp"
 #include "home/LevelLoader.hpp"
 #include "home/SettingsPanel.hpp"
-#include "level/LevelManager.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/ui/Ui.hpp"
-#include "scenes/SceneContoller.hpp"
 
 using engine::SceneObject;
 
@@ -27,21 +24,9 @@ namespace {
 
 const engine::Color kInk(0.18f, 0.14f, 0.12f, 1);
 
-// Every scene change of play goes behind the curtain; without a transition object (a level scene
-// opened on its own, in a test) the engine loads the scene directly.
-void LoadThroughTransition(int buildIndex) {
-  if (SceneContoller::Instance) {
-    SceneContoller::Instance->LoadScene(buildIndex);
-  } else if (engine::Engine::HasCurrent()) {
-    engine::Engine::Current().LoadScene(buildIndex);
-  }
-}
-
 }  // namespace
 
 void HomeScene::Register(engine::Engine& e, GameContent& content) {
-  LevelManager::LoadSceneHook = LoadThroughTransition;
-  SwipeControls::ReloadHook = LoadThroughTransition;
   e.RegisterScene(kBuildIndex, kName, [&content](engine::Engine& eng) { Build(eng, content); });
 }
 

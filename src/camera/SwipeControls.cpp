@@ -14,13 +14,12 @@
 #include "platform/Transform.hpp"
 #include "platform/Tweens.hpp"
 #include "platform/VirtualCamera.hpp"
+#include "scenes/SceneChange.hpp"
 
 using engine::Clamp;
 using engine::Input;
 using engine::Vec2;
 using engine::Vec3;
-
-std::function<void(int buildIndex)> SwipeControls::ReloadHook;
 
 namespace {
 
@@ -236,14 +235,7 @@ void SwipeControls::OutOver() {
 }
 
 void SwipeControls::ReloadScene() {
-  int index = engine().activeSceneIndex();
-  if (ReloadHook) {
-    ReloadHook(index);
-  } else if (LevelManager::LoadSceneHook) {
-    LevelManager::LoadSceneHook(index);
-  } else {
-    engine().LoadScene(index);
-  }
+  SceneChange::In(engine(), engine().activeSceneIndex());
 }
 
 engine::SceneObject* SwipeControls::GetClickableObject() {

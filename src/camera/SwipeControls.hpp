@@ -2,8 +2,6 @@
 // target over the ground, pinches (or the wheel) zoom its lens.
 #pragma once
 
-#include <functional>
-
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
@@ -97,16 +95,11 @@ class SwipeControls : public engine::Component {
   void isOver();
   /// The pointer left that area.
   void OutOver();
-  /// Reloads the active scene through `ReloadHook` (the key R does this).
+  /// Asks the engine's `SceneChange` for the active scene again (the key R does this).
   void ReloadScene();
   /// The object under the main camera's 2D ray on `TouchLayer` whose card can be selected,
   /// marking that card selected; null when there is none. Valid for this frame only.
   engine::SceneObject* GetClickableObject();
-
-  /// How `ReloadScene` loads a scene by build index. The scene flow points it at its transition
-  /// controller. When empty, the level controller's `LevelManager::LoadSceneHook` is used, and
-  /// when that is empty too the engine loads the scene directly.
-  static std::function<void(int buildIndex)> ReloadHook;
 
   void Awake() override;
   void Start() override;

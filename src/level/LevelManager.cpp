@@ -34,6 +34,7 @@
 #include "platform/VirtualCamera.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
+#include "scenes/SceneChange.hpp"
 
 PC_INSPECT(LevelManager, Datano, isGameWin, isGameFail, CanSelectIcons, Icons, HintTextList,
            AllCharacters, WorldType, currentWorldID, CurrentLevelCoinReward, LensPowerinUse,
@@ -42,7 +43,6 @@ PC_INSPECT_COMPUTED(LevelManager, "isLoadingSet",
                     [](const LevelManager& m) { return m.isLoadingSet(); })
 
 LevelManager::FallCamNotification LevelManager::fallCam;
-std::function<void(int)> LevelManager::LoadSceneHook;
 
 namespace {
 
@@ -395,11 +395,7 @@ void LevelManager::LoadHomeScreen() {
 }
 
 void LevelManager::LoadScene(int buildIndex) {
-  if (LoadSceneHook) {
-    LoadSceneHook(buildIndex);
-  } else {
-    engine().LoadScene(buildIndex);
-  }
+  SceneChange::In(engine(), buildIndex);
 }
 
 void LevelManager::RefreshHintList() {

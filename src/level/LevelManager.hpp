@@ -132,10 +132,6 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   /// The auto-unlock value: -1, or the pack just unlocked by finishing the one before.
   SharedInt* AutoUnlockedLevel = nullptr;
 
-  /// How every scene load of this component is made (next level, retry, home). The scene flow
-  /// points it at its transition controller; empty: the engine loads the build index directly.
-  static std::function<void(int buildIndex)> LoadSceneHook;
-
   // ---- operations ----
 
   /// A card was placed on its correct seat (called before the card marks itself completed):

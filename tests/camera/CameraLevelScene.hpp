@@ -40,7 +40,6 @@ class CameraLevelScene : public ::testing::Test {
 
   /// Boots the level scene and runs its first frame. `touch`: the device has a touch screen.
   void Load(const CameraFixtureLevel& level = {}, bool touch = true) {
-    SwipeControls::ReloadHook = nullptr;
     moveEvent = values.AddEvent("MoveEvent");
     zoomEvent = values.AddEvent("ZoomEvent");
     moveEvent->AddListener([this] { ++moves; });

@@ -10,6 +10,7 @@
 #include "platform/BoxCollider2D.hpp"
 #include "platform/Ease.hpp"
 #include "platform/Inspect.hpp"
+#include "support/SceneRequests.hpp"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -254,12 +255,12 @@ TEST_P(CameraOffLevel, IgnoresEveryCameraInputButTheReloadKey) {
   EXPECT_FALSE(controls().isDragging);
 
   std::vector<int> reloads;
-  SwipeControls::ReloadHook = [&](int index) { reloads.push_back(index); };
+  SceneRequests::On(e, reloads);
   input().SetKey("R", true);
   Step();
   input().SetKey("R", false);
   Step();
-  SwipeControls::ReloadHook = nullptr;
+  SceneRequests::Off(e);
   EXPECT_EQ(reloads, std::vector<int>{kLevelScene});
 }
 

@@ -3,6 +3,7 @@
 
 #include "content/SharedEvent.hpp"
 #include "content/SharedInt.hpp"
+#include "support/SceneRequests.hpp"
 
 using engine::HapticKind;
 
@@ -370,15 +371,16 @@ TEST_P(NextLevelAfterAWin, MovesOn) {
   Boot({.pack = c.pack, .level = c.level});
   int next = (c.pack + 1) % static_cast<int>(content->catalogue.AllPacks.size());
   content->catalogue.AllPacks[static_cast<size_t>(next)].UnlockStatus->SetValue(c.nextPackUnlocked);
-  int asked = -1;
-  LevelManager::LoadSceneHook = [&asked](int index) { asked = index; };
+  std::vector<int> asked;
+  SceneRequests::On(*engine, asked);
   input().SetKey("C", true);
   Frame();
   input().SetKey("C", false);
   Frame();
   lm().NextLevel();
-  LevelManager::LoadSceneHook = nullptr;
-  EXPECT_EQ(asked, c.expectedLoad);
+  SceneRequests::Off(*engine);
+  ASSERT_LE(asked.size(), 1u);
+  EXPECT_EQ(asked.empty() ? -1 : asked.front(), c.expectedLoad);
   EXPECT_EQ(content->progress.currentLevel->Value(), c.expectedLevel);
   EXPECT_EQ(content->progress.autoUnlock->Value(), c.expectedAutoUnlock);
   EXPECT_EQ(content->catalogue.AllPacks[static_cast<size_t>(next)].UnlockStatus->Value(),
@@ -401,6 +403,31 @@ struct PackCounterCase {
   int levelWon;
   int expected;
 };
+
+// Before: the scene flow's wiring was process-wide, so whatever one engine (or a test) pointed it
+// at still took the next engine's scene loads.
+TEST_F(LevelPlayFixture, ASecondEngineMakesItsOwnSceneLoadsWhateverTheFirstWasGiven) {
+  Boot({});
+  std::vector<int> first;
+  SceneRequests::On(*engine, first);
+  auto pressR = [this] {
+    input().SetKey("R", true);
+    Frame();
+    input().SetKey("R", false);
+    Frame();
+  };
+  const int firstLoads = engine->sceneLoads();
+  pressR();
+  ASSERT_EQ(first, std::vector<int>{engine->activeSceneIndex()});
+  EXPECT_EQ(engine->sceneLoads(), firstLoads) << "recorded, not loaded";
+
+  engine.reset();
+  Boot({});
+  const int loads = engine->sceneLoads();
+  pressR();
+  EXPECT_EQ(first.size(), 1u) << "the first engine's recorder heard nothing more";
+  EXPECT_EQ(engine->sceneLoads(), loads + 1) << "the second engine reloaded its level";
+}
 
 class PackCounterAfterAWin : public LevelPlayFixture,
                              public ::testing::WithParamInterface<PackCounterCase> {};

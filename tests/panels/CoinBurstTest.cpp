@@ -74,7 +74,7 @@ TEST_F(NextButton, PaysCoinByCoinAndMovesOnAtTheFifthWhileTheRestKeepPaying) {
 // Before: the coins still flying when the next level loaded were lost with the scene.
 TEST_F(NextButton, ArrivesAtTheNextLevelWithTheWholeRewardPaid) {
   WinWithReward(20);
-  LevelManager::LoadSceneHook = nullptr;  // the next level loads at the end of the frame
+  SceneRequests::Off(*engine);  // the next level loads at the end of the frame
   const int loadsBefore = engine->sceneLoads();
   Tap("NextButton");
   Wait(1.7f);

@@ -15,6 +15,7 @@
 #include "platform/Prefs.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/LevelScenePlay.hpp"
+#include "support/SceneRequests.hpp"
 
 /// Levels of tests/fixtures/panels: pack 0 has 01 (two sets: mia, leo | ana), 02 (all at once:
 /// mia on s1, leo on s2, ana on s3) and 03 (three sets of one); pack 1 needs 20 stars.
@@ -28,7 +29,8 @@ class PanelsFixture : public ::testing::Test, public LevelScenePlay {
     int compasses = 1;
   };
 
-  void TearDown() override { LevelManager::LoadSceneHook = nullptr; }
+  // The engine goes before `loads`, which its scene change service writes to.
+  void TearDown() override { engine.reset(); }
 
   /// Loads the content; tests may change its tuning values before `Boot`.
   void LoadContent() {
@@ -49,7 +51,7 @@ class PanelsFixture : public ::testing::Test, public LevelScenePlay {
       save.SaveInt("DataCompassPowerUp", s.compasses);
       save.SaveBool("DataTutorialDone", true);
       // Scene loads are recorded, so that what the panels do after their last step stays visible.
-      LevelManager::LoadSceneHook = [this](int index) { loads.push_back(index); };
+      SceneRequests::On(*engine, loads);
     });
   }
 
