@@ -19,6 +19,7 @@
 #include "platform/Input.hpp"
 #include "platform/Transform.hpp"
 #include "platform/VirtualCamera.hpp"
+#include "support/Clock.hpp"
 
 /// The camera fields of the fixture level.
 struct CameraFixtureLevel {
@@ -33,7 +34,7 @@ struct CameraFixtureLevel {
 
 class CameraLevelScene : public ::testing::Test {
  protected:
-  static constexpr float kStep = 1.0f / 60;
+  static constexpr float kStep = testkit::kStep;
   static constexpr float kDragSensitivity = 0.02f;
   static constexpr float kZoomSpeed = 0.1f;
   static constexpr int kLevelScene = 1;
@@ -87,12 +88,9 @@ class CameraLevelScene : public ::testing::Test {
     Step();
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      e.Frame(kStep);
-  }
-  /// Runs frames until `seconds` of frame time have passed.
-  void Wait(float seconds) { Step(static_cast<int>(seconds / kStep + 0.999f)); }
+  void Step(int frames = 1) { testkit::RunFrames(e, frames); }
+  /// Frames for `seconds`, to the nearest whole frame.
+  void Wait(float seconds) { testkit::RunFor(e, seconds); }
 
   engine::Input& input() { return engine::Input::Of(e); }
   /// Puts fingers down (or moves them) at these positions, ids 1, 2, ...; then runs a frame.

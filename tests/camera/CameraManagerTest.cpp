@@ -5,6 +5,7 @@
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
+#include "support/Clock.hpp"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -29,10 +30,7 @@ class CameraManagerScene : public ::testing::Test {
     Step();
   }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      e.Frame(1.0f / 60);
-  }
+  void Step(int frames = 1) { testkit::RunFrames(e, frames); }
   engine::Input& input() { return engine::Input::Of(e); }
   Vec3 rigPos() const { return rig->transform()->localPosition(); }
 

@@ -6,6 +6,7 @@
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
+#include "support/Clock.hpp"
 
 using engine::Vec3;
 
@@ -27,10 +28,7 @@ class PanZoomScene : public ::testing::Test {
     e.EndBuild();
     Step();
   }
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i)
-      e.Frame(1.0f / 60);
-  }
+  void Step(int frames = 1) { testkit::RunFrames(e, frames); }
   engine::Input& input() { return engine::Input::Of(e); }
   Vec3 camPos() const { return cam->transform()->localPosition(); }
 

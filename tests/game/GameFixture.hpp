@@ -35,11 +35,10 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "support/ScenePlay.hpp"
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, public ScenePlay {
  protected:
-  static constexpr float kStep = 1.0f / 60.0f;
-
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "pc-game-XXXXXX").string();
     std::vector<char> buf(pattern.begin(), pattern.end());
@@ -73,23 +72,8 @@ class GameFixture : public ::testing::Test {
     content.reset();
   }
 
-  // ---- time ----
+  // ---- scenes ----
 
-  void Frame() { engine->Frame(kStep); }
-  void Wait(float seconds) {
-    int frames = static_cast<int>(seconds / kStep + 0.5f);
-    for (int i = 0; i < frames; ++i)
-      Frame();
-  }
-  /// Runs frames until `done` holds, at most `seconds`; returns whether it held.
-  bool WaitUntil(const std::function<bool()>& done, float seconds = 10) {
-    int frames = static_cast<int>(seconds / kStep);
-    for (int i = 0; i < frames; ++i) {
-      if (done()) return true;
-      Frame();
-    }
-    return done();
-  }
   int Scene() const { return engine->activeSceneIndex(); }
   /// Waits until a scene load has completed and then `settle` seconds more.
   bool WaitForSceneLoad(float settle = 1.5f, float seconds = 15) {
@@ -101,47 +85,18 @@ class GameFixture : public ::testing::Test {
 
   // ---- what is on the screen ----
 
-  engine::Input& input() { return engine::Input::Of(*engine); }
-  engine::SceneObject* Named(const std::string& name) {
-    for (auto& o : engine->objects())
-      if (o && o->name() == name && o->activeInHierarchy() && !o->isDestroying()) return o.get();
-    return nullptr;
-  }
-  engine::Vec2 Centre(const engine::SceneObject* o) {
-    return o->GetComponent<engine::UiRect>()->ScreenRect().center();
-  }
   /// Whether a tap at the centre of `o` would reach it (it is the top-most hit or under it).
   bool Reachable(engine::SceneObject* o) {
     if (!o || !o->GetComponent<engine::UiRect>()) return false;
-    auto hits = engine::EventSystem::Of(*engine).RaycastAll(Centre(o));
+    auto hits = engine::EventSystem::Of(*engine).RaycastAll(ScreenOf(o));
     if (hits.empty()) return false;
     for (engine::Transform* t = hits.front().object->transform(); t; t = t->parent())
       if (t->gameObject() == o) return true;
     return false;
   }
 
-  // ---- the finger ----
+  // ---- buttons ----
 
-  void Press(engine::Vec2 at) {
-    input().SetMousePosition(at);
-    input().SetMouseButton(0, true);
-    Frame();
-  }
-  void MoveTo(engine::Vec2 to, int frames = 12) {
-    engine::Vec2 from = input().mousePosition();
-    for (int i = 1; i <= frames; ++i) {
-      input().SetMousePosition(from + (to - from) * (static_cast<float>(i) / frames));
-      Frame();
-    }
-  }
-  void Release() {
-    input().SetMouseButton(0, false);
-    Frame();
-  }
-  void Tap(engine::Vec2 at) {
-    Press(at);
-    Release();
-  }
   /// Whatever holds `o` has finished opening: every parent at full scale and full opacity.
   static bool FullyOpen(const engine::SceneObject* o) {
     for (const engine::Transform* t = o->transform()->parent(); t; t = t->parent())
@@ -159,41 +114,21 @@ class GameFixture : public ::testing::Test {
         seconds);
     if (!ready) return ::testing::AssertionFailure() << "no reachable '" << name << "' on screen";
     Frame();
-    Tap(Centre(Named(name)));
+    Tap(ScreenOf(Named(name)));
     return ::testing::AssertionSuccess();
-  }
-  void Key(const std::string& key) {
-    input().SetKey(key, true);
-    Frame();
-    input().SetKey(key, false);
-    Frame();
   }
 
   // ---- level play ----
 
   LevelManager& lm() { return *LevelManager::Instance(); }
-  DraggableObject* Card(const std::string& who) {
-    for (auto* c : engine->FindObjectsOfType<DraggableObject>())
-      if (c->NpcInfo && c->NpcInfo->id == who && !c->isCompleted) return c;
-    return nullptr;
-  }
-  Slots* Seat(const std::string& id) {
-    for (auto* s : engine->FindObjectsOfType<Slots>(true))
-      if (s->gameObject()->name() == "Seat:" + id) return s;
-    return nullptr;
-  }
-  engine::Vec2 ScreenOfSeat(Slots* seat) {
-    engine::Vec3 p = engine::Camera::main(*engine)->WorldToScreenPoint(seat->HoldPos->position());
-    return {p.x, p.y};
-  }
   /// Drags the card of `who` onto seat `seatId` and lets the figure settle.
   void Place(const std::string& who, const std::string& seatId) {
     DraggableObject* card = Card(who);
     Slots* seat = Seat(seatId);
     ASSERT_NE(card, nullptr) << who;
     ASSERT_NE(seat, nullptr) << seatId;
-    Press(Centre(card->gameObject()));
-    MoveTo(ScreenOfSeat(seat));
+    Press(ScreenOf(card));
+    MoveTo(ScreenOf(seat));
     Wait(0.1f);
     Release();
     Wait(1.0f);
@@ -211,11 +146,8 @@ class GameFixture : public ::testing::Test {
   const ProgressValues& pv() const { return content->progress; }
   SharedInt* Int(const std::string& name) { return content->values.FindInt(name); }
   SharedBool* Bool(const std::string& name) { return content->values.FindBool(name); }
-  int Logged(const std::string& text) { return engine::Log::Of(*engine).Count(text); }
   engine::Prefs& prefs() { return engine::Prefs::Of(*engine); }
   engine::SaveFile& save() { return engine::SaveFile::Of(*engine); }
 
   std::string saveDir;
-  std::unique_ptr<GameContent> content;
-  std::unique_ptr<engine::Engine> engine;
 };

@@ -41,7 +41,7 @@ TEST_F(PackUnlock, AShortfallExplainsTheStarsNeededAndEnoughStarsUnlockWithoutSp
   EXPECT_EQ(second->MainIcon->picture, content->catalogue.AllPacks[1].WorldGreyImage);
   EXPECT_EQ(loader->SelectedIcon.get(), loader->Alllevelicons[0].get());
 
-  Tap(Centre(second->gameObject()));
+  Tap(ScreenOf(second->gameObject()));
   Wait(0.5f);
   auto* info = engine->FindObjectOfType<InfoPanel>();
   auto* buy = engine->FindObjectOfType<BuyPanel>();
@@ -59,7 +59,7 @@ TEST_F(PackUnlock, AShortfallExplainsTheStarsNeededAndEnoughStarsUnlockWithoutSp
   ASSERT_NO_FATAL_FAILURE(BootWithStars(needed + 5));
   EXPECT_TRUE(Shows(second->UnlockButton));
   EXPECT_FALSE(Shows(second->StarsInfo));
-  Tap(Centre(second->gameObject()));
+  Tap(ScreenOf(second->gameObject()));
   buy = engine->FindObjectOfType<BuyPanel>();
   ASSERT_TRUE(TapButton("BuySelected"));
   EXPECT_EQ(buy->WorldImage->picture, content->catalogue.AllPacks[1].WorldGreyImage);

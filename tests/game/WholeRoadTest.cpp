@@ -148,10 +148,10 @@ TEST_F(WholeRoad, ANewPlayerPlaysThroughPackOneIntoPackTwoAndFindsEverythingAfte
   EXPECT_TRUE(PackCard(0)->CompletedText->activeSelf());
 
   // The completed first pack does not start; the second does.
-  Tap(Centre(PackCard(0)->gameObject()));
+  Tap(ScreenOf(PackCard(0)->gameObject()));
   Wait(0.3f);
   EXPECT_EQ(Logged("Play Button Pressed"), 0);
-  Tap(Centre(PackCard(1)->gameObject()));
+  Tap(ScreenOf(PackCard(1)->gameObject()));
   ASSERT_TRUE(WaitForSceneLoad());
   EXPECT_EQ(Scene(), 2);
   EXPECT_EQ(pv().currentPack->Value(), 1);

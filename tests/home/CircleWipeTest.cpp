@@ -7,12 +7,11 @@
 #include "platform/Engine.hpp"
 #include "platform/RenderTexture.hpp"
 #include "scenes/CircleWipeController.hpp"
+#include "support/ScenePlay.hpp"
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
-class CircleWipe : public ::testing::Test {
+class CircleWipe : public ::testing::Test, public ScenePlay {
  protected:
   void SetUp() override {
     engine = std::make_unique<engine::Engine>();
@@ -21,13 +20,8 @@ class CircleWipe : public ::testing::Test {
     wipe = cam->AddComponent<CircleWipeController>();
     engine->Frame(kStep);
   }
-  void Wait(float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i)
-      engine->Frame(kStep);
-  }
   float Shader(const char* name) { return wipe->material.GetFloat(name, -1); }
 
-  std::unique_ptr<engine::Engine> engine;
   CircleWipeController* wipe = nullptr;
 };
 

@@ -99,7 +99,7 @@ TEST_P(PackCardCompleted, OnlyOncePastTheLastLevel) {
   EXPECT_EQ(Shows(CardAt(0)->CompletedText), c.completed);
   EXPECT_EQ(CardAt(0)->LastPlayedLevelText->text, c.cardText);
   EXPECT_EQ(loader->CurrentLevelText->text, c.playText);
-  Tap(Centre(CardAt(0)->gameObject()));
+  Tap(ScreenOf(CardAt(0)->gameObject()));
   Wait(0.3f);
   EXPECT_EQ(Logged("Play Button Pressed"), c.completed ? 0 : 1);
 }
@@ -116,7 +116,7 @@ TEST_F(PackList, WinningAllButTheLastLevelLeavesThePackOpenAtItsLastLevelWhichCo
   // The second pack is already unlocked (with stars), so the end of the first goes home.
   ASSERT_NO_FATAL_FAILURE(BootHome([this] { save().SaveBool("DataPack2Unlocked", true); }));
   const int n = static_cast<int>(content->catalogue.AllPacks[0].LevelsList.size());
-  Tap(Centre(CardAt(0)->gameObject()));
+  Tap(ScreenOf(CardAt(0)->gameObject()));
   ASSERT_TRUE(WaitForSceneLoad());
   ASSERT_EQ(Scene(), 1);
   for (int level = 0; level < n - 1; ++level) {
@@ -139,7 +139,7 @@ TEST_F(PackList, WinningAllButTheLastLevelLeavesThePackOpenAtItsLastLevelWhichCo
   EXPECT_FALSE(Shows(CardAt(0)->CompletedText));
   EXPECT_EQ(CardAt(0)->LastPlayedLevelText->text, "Level-" + std::to_string(n));
   const int plays = Logged("Play Button Pressed");
-  Tap(Centre(CardAt(0)->gameObject()));
+  Tap(ScreenOf(CardAt(0)->gameObject()));
   ASSERT_TRUE(WaitForSceneLoad());
   ASSERT_EQ(Scene(), 1);
   EXPECT_EQ(Logged("Play Button Pressed"), plays + 1);
@@ -157,7 +157,7 @@ TEST_F(PackList, WinningAllButTheLastLevelLeavesThePackOpenAtItsLastLevelWhichCo
   EXPECT_TRUE(CardAt(0)->isPackCompleted);
   EXPECT_TRUE(Shows(CardAt(0)->CompletedText));
   EXPECT_EQ(CardAt(0)->LastPlayedLevelText->text, "Level-" + std::to_string(n));
-  Tap(Centre(CardAt(0)->gameObject()));
+  Tap(ScreenOf(CardAt(0)->gameObject()));
   Wait(0.3f);
   EXPECT_EQ(Logged("Play Button Pressed"), plays + 1);
 }
@@ -235,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(Threshold, PackStars,
 TEST_F(PackList, OnlyATapWithoutMovementOpensALockedCardsPanel) {
   ASSERT_NO_FATAL_FAILURE(BootHome());
   auto* info = engine->FindObjectOfType<InfoPanel>();
-  engine::Vec2 at = Centre(CardAt(1)->gameObject());
+  engine::Vec2 at = ScreenOf(CardAt(1)->gameObject());
   Press(at);
   MoveTo(at + engine::Vec2{1, 0}, 1);
   Release();
@@ -250,7 +250,7 @@ TEST_F(PackList, OnlyATapWithoutMovementOpensALockedCardsPanel) {
 
 TEST_F(PackList, AnUnlockedCardStartsItsPackOnlyOnceItsReleaseTweenHasEnded) {
   ASSERT_NO_FATAL_FAILURE(BootHome());
-  Tap(Centre(CardAt(0)->gameObject()));
+  Tap(ScreenOf(CardAt(0)->gameObject()));
   Wait(0.1f);
   EXPECT_EQ(Logged("Play Button Pressed"), 0);
   Wait(0.1f);
@@ -263,7 +263,7 @@ TEST_F(PackList, TheUnlockGuidanceShowsTheHandOnTheSecondCardUntilAPanelOpens) {
   ASSERT_NO_FATAL_FAILURE(BootHome([this] { save().SaveBool("DataUnlockShown", true); }));
   EXPECT_EQ(Logged("Enable Hands on pack"), 1);
   EXPECT_TRUE(Shows(CardAt(1)->HandClick));
-  Tap(Centre(CardAt(1)->gameObject()));
+  Tap(ScreenOf(CardAt(1)->gameObject()));
   EXPECT_FALSE(pv().unlockShown->Value());
   EXPECT_FALSE(Shows(CardAt(1)->HandClick));
 }

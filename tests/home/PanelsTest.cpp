@@ -13,10 +13,11 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "support/Clock.hpp"
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
+using testkit::kStep;
 
 class Panels : public ::testing::Test {
  protected:
@@ -28,10 +29,7 @@ class Panels : public ::testing::Test {
     pack.WorldGreyImage = "pack:2:grey";
     pack.StarsNeeded = 23;
   }
-  void Wait(float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i)
-      e.Frame(kStep);
-  }
+  void Wait(float seconds) { testkit::RunFor(e, seconds); }
   // Built as a scene builder does: the panel wakes once its fields are set.
   template <class F>
   auto Built(F build) {

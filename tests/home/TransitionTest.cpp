@@ -9,14 +9,13 @@
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "scenes/SceneContoller.hpp"
+#include "support/ScenePlay.hpp"
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
-
 // Scene 0 is a home screen carrying the transition object, like the game's; scenes 1 and 3 are
 // plain.
-class Transition : public ::testing::Test {
+class Transition : public ::testing::Test, public ScenePlay {
  protected:
   void SetUp() override {
     engine = std::make_unique<engine::Engine>();
@@ -30,11 +29,6 @@ class Transition : public ::testing::Test {
     engine->LoadSceneNow(0);
     ASSERT_NE(SceneContoller::Instance, nullptr);
   }
-  void Frame() { engine->Frame(kStep); }
-  void Wait(float seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i)
-      Frame();
-  }
   // Runs frames until the next scene load; returns the frames it took.
   int UntilLoaded() {
     int loads = engine->sceneLoads();
@@ -45,11 +39,8 @@ class Transition : public ::testing::Test {
     }
     return frames;
   }
-  int Logged(const std::string& text) { return engine::Log::Of(*engine).Count(text); }
   SceneContoller& scenes() { return *SceneContoller::Instance; }
   engine::Animator& curtain() { return *scenes().TransitionAnimator; }
-
-  std::unique_ptr<engine::Engine> engine;
 };
 
 TEST_F(Transition, TheFirstSceneStartsCoveredAndEndRevealsIt) {

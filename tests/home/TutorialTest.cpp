@@ -23,8 +23,8 @@ TEST_F(Tutorial, AHandStillWaitingWhenTheFirstPlacementLandsNeverAppears) {
   ASSERT_FALSE(tut()->HandAuto->activeSelf());
   // A quick player: the card is on its seat before the hand's slide would begin.
   DraggableObject* card = Card("ravi");
-  Press(Centre(card->gameObject()));
-  MoveTo(ScreenOfSeat(Seat("s2")), 6);
+  Press(ScreenOf(card->gameObject()));
+  MoveTo(ScreenOf(Seat("s2")), 6);
   Release();
   ASSERT_TRUE(WaitUntil([&] { return Logged("P-1") == 1; }, 0.5f));
   ASSERT_LT(engine->time().time, 0.25 + TutorialManager::kHandDelay);

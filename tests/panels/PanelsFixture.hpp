@@ -62,13 +62,7 @@ class PanelsFixture : public ::testing::Test, public LevelScenePlay {
 
   // ---- the finger ----
 
-  void Tap(engine::Vec2 at) {
-    input().SetMousePosition(at);
-    input().SetMouseButton(0, true);
-    Frame();
-    input().SetMouseButton(0, false);
-    Frame();
-  }
+  using ScenePlay::Tap;
   /// Taps the button object `name` that is on screen (active, not shrunk to nothing).
   void Tap(const std::string& name) {
     for (auto& obj : engine->objects())
