@@ -24,7 +24,7 @@
 #include "platform/ui/Text.hpp"
 
 PC_INSPECT(DraggableObject, isCompleted, isHighLighted, Data_ID, NpcInfo, isselected,
-           can_Be_Selected, CurrentSlot, CorrectSlot, worldIcon)
+           can_Be_Selected, CurrentSlot, CorrectSlot, worldIcon, isFallingBack)
 PC_INSPECT_COMPUTED(DraggableObject, "pulsing",
                     [](const DraggableObject& d) { return d._tween.IsActive(); })
 
@@ -59,6 +59,8 @@ void DraggableObject::Update() {
 void DraggableObject::PointerDown() {
   LevelManager* lm = LevelManager::Instance();
   if (!lm->CanSelectIcons) return;
+  // Its face is away with the falling figure: there is nothing in the slot to pick up yet.
+  if (isFallingBack) return;
   _tween.Kill();
   if (Haptic()) Haptic()->HapticSelection();
   if (lm->controls) lm->controls->itemSelected.Reset(gameObject());
@@ -154,16 +156,26 @@ engine::Vec3 DraggableObject::GetScreenPos() {
   return {p.x, p.y, 0};
 }
 
-void DraggableObject::OnDrop(engine::PointerEventData&) {
+void DraggableObject::OnDrop(engine::PointerEventData& eventData) {
+  // Let go low, a card's face is back in its own slot before the drop is sent, so the card is
+  // under its own pointer: its release has already decided, and a second decision would play
+  // a second haptic and start a second pulse.
+  if (eventData.draggedObject == gameObject()) return;
   PlaceObject();
 }
 
 void DraggableObject::PlaceObject() {
+  // The wrong placement is under way; calling the figure back now would skip its heart.
+  if (isFallingBack) return;
   worldicon* figure = worldIcon ? worldIcon->GetComponent<worldicon>() : nullptr;
   if (figure) figure->isDragging = false;
   isselected = false;
   Slots* seat = CurrentSlot.get();
-  if (!seat) {
+  if (LevelManager::Instance()->isGameFail) {
+    // A failed level takes no more placements, right or wrong.
+    CurrentSlot.Reset(nullptr);
+    ReturnToOGPosSlow();
+  } else if (!seat) {
     ReturnToOGPosSlow();
   } else if (seat == CorrectSlot.get() && figure) {
     LevelManager* lm = LevelManager::Instance();
@@ -185,6 +197,8 @@ void DraggableObject::PlaceObject() {
     for (auto& line : lines)
       if (line) line->CheckSolveState();
     if (Haptic()) Haptic()->HapticMedium();
+    // Let go low, the face travelled under the heads-up display; it leaves with the card.
+    FaceHome();
     gameObject()->SetActive(false);
   } else if (figure) {
     WrongMove();
@@ -209,6 +223,7 @@ void DraggableObject::WrongMove() {
   // The player watches the figure fall, whatever height the finger let go at.
   if (figure->Visual) figure->Visual->SetActive(true);
   if (M_Visual) M_Visual->SetActive(false);
+  isFallingBack = true;
   engine::Ref<DraggableObject> self(this);
   engine::Ref<engine::SceneObject> fallen = worldIcon;
   figure->FallDownEffect(
@@ -241,6 +256,10 @@ engine::Task DraggableObject::AfterFall(engine::Ref<engine::SceneObject> fallen)
                 if (self && self->isHighLighted) self->StartPulse();
               });
         });
+  } else {
+    // A figure without its animator has nothing to shrink: it goes at once.
+    if (fallen) engine().Destroy(fallen.get());
+    if (!worldIcon || worldIcon == fallen) FaceBackToTray();
   }
   co_await engine::Wait(0.1f);
   LevelManager::Instance()->CanSelectIcons = true;
@@ -288,16 +307,20 @@ void DraggableObject::ReturnToOGPosFast() {
   if (isHighLighted) StartPulse();
 }
 
+void DraggableObject::FaceHome() {
+  if (!M_Visual) return;
+  engine::Transform* face = M_Visual->transform();
+  if (OgParent) face->SetParent(OgParent.get(), false);
+  // The face is authored at rest in its tray slot; whatever scale it picked up on the way (the
+  // pressed body, the panel it travelled under) is not its own.
+  face->SetLocalPosition(engine::Vec3::Zero());
+  face->SetLocalScale(engine::Vec3::One());
+}
+
 void DraggableObject::FaceBackToTray() {
-  if (M_Visual) {
-    engine::Transform* face = M_Visual->transform();
-    if (OgParent) face->SetParent(OgParent.get(), false);
-    // The face is authored at rest in its tray slot; whatever scale it picked up on the way
-    // (the pressed body, the panel it travelled under) is not its own.
-    face->SetLocalPosition(engine::Vec3::Zero());
-    face->SetLocalScale(engine::Vec3::One());
-  }
+  FaceHome();
   worldIcon.Reset(nullptr);
+  isFallingBack = false;
   if (M_Visual) M_Visual->SetActive(true);
 }
 
@@ -309,6 +332,8 @@ void DraggableObject::HighlightHint() {
 
 void DraggableObject::StartPulse() {
   if (!visual) return;
+  // A pulse that lost its handle could never be stopped again.
+  _tween.Kill();
   _tween = engine::Tweens::Of(engine())
                .Scale(visual->transform(), 1.15f, 0.5f)
                .SetEase(engine::Ease::Linear)

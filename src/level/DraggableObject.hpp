@@ -59,6 +59,10 @@ class DraggableObject : public engine::Component,
   engine::Tween _tween;
   /// Where `M_Visual` belongs in the tray.
   engine::Ref<engine::Transform> OgParent;
+  /// A wrong placement's figure is falling and its face is not back in the tray yet. Meanwhile
+  /// the card takes no press and no placement decision, so nothing can call the figure back
+  /// before its heart is taken.
+  bool isFallingBack = false;
 
   // ---- operations ----
 
@@ -68,7 +72,9 @@ class DraggableObject : public engine::Component,
   void PointerDown();
   /// Release (wired to pointer up).
   void PointerUp();
-  /// Decides right seat, wrong seat or no seat, and carries it out.
+  /// Decides right seat, wrong seat or no seat, and carries it out. Once the level has failed,
+  /// or while the card falls back, no decision is taken: the card just goes back to the tray
+  /// (or, falling back, carries on).
   void PlaceObject();
   /// Wrong seat: the figure falls, a heart is lost 0.85 s later, the face returns at 2.01 s.
   void WrongMove();
@@ -99,6 +105,8 @@ class DraggableObject : public engine::Component,
   void FollowThePointer();
   /// The face goes back under `OgParent` and shows; the figure handle is forgotten.
   void FaceBackToTray();
+  /// The face goes back to its slot under `OgParent`, at rest, as it is (shown or hidden).
+  void FaceHome();
   void StartPulse();
   engine::Task AfterFall(engine::Ref<engine::SceneObject> fallen);
 };

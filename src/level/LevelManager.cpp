@@ -282,15 +282,16 @@ void LevelManager::LoadOnePerson() {
 void LevelManager::ReduceHearts() {
   ::Uicontoller* ui = Uicontoller.get();
   if (!ui) return;
+  // Hearts stop at nothing and a level fails once: a figure still falling when the last heart
+  // went takes nothing more.
+  if (isGameFail || ui->HeartCount <= 0) return;
   ui->HeartCount -= 1;
   int count = ui->HeartCount;
-  if (count >= 0) {
-    if (count < static_cast<int>(ui->HeartParticles.size()) &&
-        ui->HeartParticles[static_cast<size_t>(count)])
-      ui->HeartParticles[static_cast<size_t>(count)]->Play();
-    ui->RefreshHeartsVisual();
-  }
-  if (count <= 0) {
+  if (count < static_cast<int>(ui->HeartParticles.size()) &&
+      ui->HeartParticles[static_cast<size_t>(count)])
+    ui->HeartParticles[static_cast<size_t>(count)]->Play();
+  ui->RefreshHeartsVisual();
+  if (count == 0) {
     isGameFail = true;
     engine::Log::Of(engine()).Error("Level Fail");
     ui->ActivateFailPanel();
@@ -336,7 +337,8 @@ engine::Task LevelManager::WinSequence() {
 }
 
 void LevelManager::CalculateStars() {
-  if (Uicontoller && StarsINT) StarsINT->SetValue(StarsINT->Value() + Uicontoller->HeartCount);
+  if (Uicontoller && StarsINT)
+    StarsINT->SetValue(StarsINT->Value() + std::max(0, Uicontoller->HeartCount));
 }
 
 void LevelManager::NextLevel() {

@@ -137,7 +137,8 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   /// A card was placed on its correct seat (called before the card marks itself completed):
   /// raises `PlacementEvent`, takes the card off the tray and may load the next set or win.
   void PresonCompleted(DraggableObject* icon);
-  /// A figure's fall from a wrong seat ended: one heart less; at 0 the level fails.
+  /// A figure's fall from a wrong seat ended: one heart less; at 0 the level fails, once.
+  /// Hearts never go below 0: once the level has failed, later falls take nothing.
   void ReduceHearts();
   /// Wins the level (once; later calls are ignored until play-on clears the flags).
   void LevelCompleted();
