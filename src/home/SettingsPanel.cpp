@@ -39,9 +39,16 @@ void Show(const engine::Ref<engine::SceneObject>& obj, bool on) {
   if (obj) obj->SetActive(on);
 }
 
+// The panel waits at scale 0 until it opens, and a world position read under it is the panel's
+// middle: a knob beside its marker takes the marker's place within their switch instead, which
+// holds at any scale.
 void PlaceKnob(const engine::Ref<engine::Transform>& knob,
                const engine::Ref<engine::Transform>& at) {
-  if (knob && at) knob->SetPosition(at->position());
+  if (!knob || !at) return;
+  if (knob->parent() == at->parent())
+    knob->SetLocalPosition(at->localPosition());
+  else
+    knob->SetPosition(at->position());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/Transform.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/SceneObject.hpp"
 
@@ -15,12 +16,29 @@ Mat4 Transform::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
+namespace {
+
+// Below this a scale factor puts everything under it on one point, as far as floats can tell.
+constexpr float kCollapsedScale = 1e-6f;
+
+Vec3 GrownBack(Vec3 s) {
+  auto axis = [](float v) { return std::fabs(v) < kCollapsedScale ? 1.0f : v; };
+  return {axis(s.x), axis(s.y), axis(s.z)};
+}
+
+}  // namespace
+
+Mat4 Transform::placingMatrix() const {
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, GrownBack(localScale_));
+  return parent_ ? parent_->placingMatrix() * local : local;
+}
+
 Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint(p) : p;
 }
 
 Quat Transform::rotation() const {
@@ -92,7 +110,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::One();
-    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+    // Under a parent scaled to nothing, the scale is kept as it would be once it grows back.
+    auto safeDiv = [](float a, float b) { return std::fabs(b) >= kCollapsedScale ? a / b : a; };
     localScale_ = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
   }
   owner_->HierarchyActiveChanged(wasActive);

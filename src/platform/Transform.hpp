@@ -32,6 +32,12 @@ class Transform {
 
   // World values.
   Vec3 position() const;
+  /// Moves the object to world position `p`. A parent chain scaled to nothing on an axis (a
+  /// panel waiting at scale 0 to pop open) puts every child at its own origin on that axis, so
+  /// no local position reaches `p` there. Then each such scale factor counts as 1: the local
+  /// position is the one that puts the object at `p` once the chain has grown back to scale 1,
+  /// and the object is never thrown to some default place. The same holds for
+  /// `InverseTransformPoint`, `worldToLocalMatrix` and `SetParent` keeping world values.
   void SetPosition(Vec3 p);
   Quat rotation() const;
   void SetRotation(Quat q);
@@ -39,7 +45,9 @@ class Transform {
   /// Product of the scales up the parent chain (ignores rotation skew).
   Vec3 lossyScale() const;
   Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  /// The inverse of `localToWorldMatrix`; under a chain scaled to nothing, that of the chain
+  /// grown back to scale 1 on the collapsed axes (see `SetPosition`).
+  Mat4 worldToLocalMatrix() const { return placingMatrix().Inverse(); }
 
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }
@@ -71,6 +79,9 @@ class Transform {
  private:
   friend class SceneObject;
   friend class Engine;
+  /// `localToWorldMatrix` with every scale factor of the chain that is (nearly) 0 taken as 1:
+  /// always invertible, and equal to it wherever nothing is collapsed.
+  Mat4 placingMatrix() const;
   SceneObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

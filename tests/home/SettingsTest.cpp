@@ -50,6 +50,46 @@ TEST_F(Settings, SoundStoredOffSilencesTheFirstFrame) {
   EXPECT_TRUE(At(panel->S_Icon, panel->S_start));
 }
 
+// Whatever is stored, the first opening shows each knob inside its switch, on its own side:
+// the knobs are placed while the panel still waits at scale 0.
+struct KnobCase {
+  const char* name;
+  bool sound;
+  bool haptic;
+};
+
+class SettingsKnobs : public Settings, public ::testing::WithParamInterface<KnobCase> {};
+
+TEST_P(SettingsKnobs, ShowOnTheirSideFromTheFirstOpening) {
+  const KnobCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(BootHome([this, &c] {
+    save().SaveBool("Sound", c.sound);
+    save().SaveBool("Haptic", c.haptic);
+  }));
+  ASSERT_TRUE(TapButton("EnableSettings"));
+  ASSERT_TRUE(WaitUntil([&] { return FullyOpen(panel->S_Icon->gameObject()); }, 5));
+  struct Switch {
+    const char* name;
+    engine::Transform* knob;
+    bool on;
+  };
+  for (const Switch& s : {Switch{"sound", panel->S_Icon.get(), c.sound},
+                          Switch{"haptics", panel->H_Icon.get(), c.haptic}}) {
+    engine::Rect track =
+        s.knob->parent()->gameObject()->GetComponent<engine::UiRect>()->ScreenRect();
+    engine::Vec2 knob = Centre(s.knob->gameObject());
+    EXPECT_TRUE(track.Contains(knob)) << s.name << " knob at " << knob.x << "," << knob.y;
+    EXPECT_EQ(knob.x > track.center().x, s.on) << s.name << " knob on the wrong side";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, SettingsKnobs,
+                         ::testing::Values(KnobCase{"BothOn", true, true},
+                                           KnobCase{"SoundOff", false, true},
+                                           KnobCase{"HapticsOff", true, false},
+                                           KnobCase{"BothOff", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Settings, OnlySwitchingHapticsOnPlaysOneMediumFeedback) {
   ASSERT_NO_FATAL_FAILURE(BootHome());
   ASSERT_TRUE(TapButton("EnableSettings"));
