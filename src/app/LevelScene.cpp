@@ -75,7 +75,10 @@ void LevelScene::Register(engine::Engine& e, GameContent& content) {
 }
 
 void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
-  const WorldType style = static_cast<WorldType>(packIndex);
+  // The catalogue names each pack's style; a pack's place in the list says nothing about it.
+  const WorldType style = packIndex >= 0 && packIndex < static_cast<int>(content.worldTypes.size())
+                              ? content.worldTypes[static_cast<size_t>(packIndex)]
+                              : WorldType::pack_1;
   const ProgressValues& pv = content.progress;
   LevelTemplate::DefineLayers(e);
 
