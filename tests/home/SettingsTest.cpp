@@ -77,7 +77,7 @@ TEST_P(SettingsKnobs, ShowOnTheirSideFromTheFirstOpening) {
                           Switch{"haptics", panel->H_Icon.get(), c.haptic}}) {
     engine::Rect track =
         s.knob->parent()->gameObject()->GetComponent<engine::UiRect>()->ScreenRect();
-    engine::Vec2 knob = Centre(s.knob->gameObject());
+    engine::Vec2 knob = ScreenOf(s.knob->gameObject());
     EXPECT_TRUE(track.Contains(knob)) << s.name << " knob at " << knob.x << "," << knob.y;
     EXPECT_EQ(knob.x > track.center().x, s.on) << s.name << " knob on the wrong side";
   }
