@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds the Release game and its level tool (as `make
 #               play` does, so a warning there fails here too), then builds with sanitizers and
 #               runs every test
-.PHONY: play test deps build-release build-test bench format web serve-web clean
+.PHONY: play test deps build-release build-test bench bench-all format web serve-web clean
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -32,6 +32,10 @@ test: build-release build-test
 bench: deps
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=OFF -DPLACECARDS_BENCH=ON
 	cmake --build $(BUILD)/bench -j$(JOBS)
+	@cd $(BUILD)/bench && ./bench/bench_FigureTable
+
+# Every benchmark program in full (Google Benchmark's own output), after the table.
+bench-all: bench
 	@for b in $(BUILD)/bench/bench/bench_*; do echo "== $$b"; $$b; done
 
 # The browser game (build/web/site) and a local server for it; HOST=0.0.0.0 lets a phone on the
