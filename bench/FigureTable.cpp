@@ -354,45 +354,61 @@ double LoadMillis(int pack, int level, const std::string& saveDir) {
 
 }  // namespace
 
-int main() {
+// With names given (frame, allocations, tweens, load), only those rows are measured: for a
+// profiler's run.
+int main(int argc, char** argv) {
   const int kBigPack = 3, kBigLevel = 9;  // pack 4 level 10, the biggest level
   std::vector<Row> rows;
-
-  double big = FrameMicros(kBigPack, kBigLevel);
-  double first = FrameMicros(0, 0);
-  rows.push_back({"headless frame, biggest level (pack 4 level 10)", Fmt("%.0f us", big), "-",
-                  Fmt("%.2f %% of 8.33 ms", 100 * big / kFrameBudgetUs), "<= 83 us (1 %)",
-                  big <= kFrameBudgetUs / 100});
-  rows.push_back({"headless frame, level 1", Fmt("%.0f us", first), "-",
-                  Fmt("%.2f %% of 8.33 ms", 100 * first / kFrameBudgetUs), "<= 83 us (1 %)",
-                  first <= kFrameBudgetUs / 100});
-
-  AllocationFigures a = CountAllocations(kBigPack, kBigLevel);
-  auto allocRow = [&](const std::string& what, double v, const std::string& shown) {
-    rows.push_back({"heap allocations per steady frame, " + what, shown, "0", "-", "0", v == 0});
+  auto wanted = [&](const char* name) {
+    if (argc < 2) return true;
+    for (int i = 1; i < argc; ++i)
+      if (std::string(argv[i]) == name) return true;
+    return false;
   };
-  allocRow("level idle", a.idle, Fmt("%.0f", a.idle));
-  allocRow("card dragged", a.dragMax,
-           a.dragMin == a.dragMax ? Fmt("%.0f", a.dragMax)
-                                  : Fmt("%.0f", a.dragMin) + "-" + Fmt("%.0f", a.dragMax));
-  allocRow("win sequence", a.win, Fmt("%.0f", a.win));
-  allocRow("coin burst", a.burst, Fmt("%.0f", a.burst));
 
-  TweenFigures t = TweenCost();
-  rows.push_back({"tween update, 1,000 running tweens", Fmt("%.2f ns/tween", t.perTweenNs),
-                  Fmt("%.2f ns", t.lerpNs), Fmt("%.1f x", t.perTweenNs / t.lerpNs), "<= 3 x",
-                  t.perTweenNs <= 3 * t.lerpNs});
+  if (wanted("frame")) {
+    double big = FrameMicros(kBigPack, kBigLevel);
+    double first = FrameMicros(0, 0);
+    rows.push_back({"headless frame, biggest level (pack 4 level 10)", Fmt("%.0f us", big), "-",
+                    Fmt("%.2f %% of 8.33 ms", 100 * big / kFrameBudgetUs), "<= 83 us (1 %)",
+                    big <= kFrameBudgetUs / 100});
+    rows.push_back({"headless frame, level 1", Fmt("%.0f us", first), "-",
+                    Fmt("%.2f %% of 8.33 ms", 100 * first / kFrameBudgetUs), "<= 83 us (1 %)",
+                    first <= kFrameBudgetUs / 100});
+  }
 
-  // The save folder on the build's own disk, and the same load with it in memory.
-  std::string pid = std::to_string(getpid());
-  std::string disk = (std::filesystem::current_path() / ("bench-saves-" + pid)).string();
-  std::string memory = "/dev/shm/placecards-bench-saves-" + pid;
-  double onDisk = LoadMillis(kBigPack, kBigLevel, disk);
-  double inMemory = std::filesystem::exists("/dev/shm") ? LoadMillis(kBigPack, kBigLevel, memory)
-                                                        : LoadMillis(kBigPack, kBigLevel, "");
-  rows.push_back({"level load (request -> first frame), save folder on disk",
-                  Fmt("%.2f ms", onDisk), Fmt("%.2f ms", inMemory),
-                  Fmt("%.1f x", onDisk / inMemory), "<= 1.5 ms", onDisk <= 1.5});
+  if (wanted("allocations")) {
+    AllocationFigures a = CountAllocations(kBigPack, kBigLevel);
+    auto allocRow = [&](const std::string& what, double v, const std::string& shown) {
+      rows.push_back({"heap allocations per steady frame, " + what, shown, "0", "-", "0", v == 0});
+    };
+    allocRow("level idle", a.idle, Fmt("%.0f", a.idle));
+    allocRow("card dragged", a.dragMax,
+             a.dragMin == a.dragMax ? Fmt("%.0f", a.dragMax)
+                                    : Fmt("%.0f", a.dragMin) + "-" + Fmt("%.0f", a.dragMax));
+    allocRow("win sequence", a.win, Fmt("%.0f", a.win));
+    allocRow("coin burst", a.burst, Fmt("%.0f", a.burst));
+  }
+
+  if (wanted("tweens")) {
+    TweenFigures t = TweenCost();
+    rows.push_back({"tween update, 1,000 running tweens", Fmt("%.2f ns/tween", t.perTweenNs),
+                    Fmt("%.2f ns", t.lerpNs), Fmt("%.1f x", t.perTweenNs / t.lerpNs), "<= 3 x",
+                    t.perTweenNs <= 3 * t.lerpNs});
+  }
+
+  if (wanted("load")) {
+    // The save folder on the build's own disk, and the same load with it in memory.
+    std::string pid = std::to_string(getpid());
+    std::string disk = (std::filesystem::current_path() / ("bench-saves-" + pid)).string();
+    std::string memory = "/dev/shm/placecards-bench-saves-" + pid;
+    double onDisk = LoadMillis(kBigPack, kBigLevel, disk);
+    double inMemory = std::filesystem::exists("/dev/shm") ? LoadMillis(kBigPack, kBigLevel, memory)
+                                                          : LoadMillis(kBigPack, kBigLevel, "");
+    rows.push_back({"level load (request -> first frame), save folder on disk",
+                    Fmt("%.2f ms", onDisk), Fmt("%.2f ms", inMemory),
+                    Fmt("%.1f x", onDisk / inMemory), "<= 1.5 ms", onDisk <= 1.5});
+  }
 
   Print(rows);
   return 0;

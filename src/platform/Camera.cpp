@@ -34,9 +34,8 @@ Camera* Camera::main() {
 }
 
 Camera* Camera::main(Engine& e) {
-  for (Component* c : e.components()) {
-    auto* cam = dynamic_cast<Camera*>(c);
-    if (!cam || !cam->taggedMain || !cam->isActiveAndEnabled()) continue;
+  for (Camera* cam : e.ComponentsOf<Camera>()) {
+    if (!cam->taggedMain || !cam->isActiveAndEnabled()) continue;
     if (cam->gameObject()->isDestroying()) continue;
     return cam;
   }

@@ -33,9 +33,8 @@ float CameraBrain::blendProgress() const {
 
 VirtualCamera* CameraBrain::PickLive() const {
   VirtualCamera* best = nullptr;
-  for (Component* c : engine().components()) {
-    auto* v = dynamic_cast<VirtualCamera*>(c);
-    if (!v || !IsOn(v)) continue;
+  for (VirtualCamera* v : engine().ComponentsOf<VirtualCamera>()) {
+    if (!IsOn(v)) continue;
     if (!best || v->priority > best->priority ||
         (v->priority == best->priority && v->enableOrder() > best->enableOrder()))
       best = v;
@@ -65,9 +64,10 @@ void CameraBrain::Apply(Camera* cam, const Pose& p) {
 
 void CameraBrain::LateUpdate() {
   Camera* cam = gameObject()->GetComponent<Camera>();
-  for (Component* c : engine().components())
-    if (auto* v = dynamic_cast<VirtualCamera*>(c))
-      if (IsOn(v)) v->UpdatePlacement();
+  auto cameras = engine().ComponentsOf<VirtualCamera>();
+  // By index: a placement may add components.
+  for (size_t i = 0; i < cameras.size(); ++i)
+    if (IsOn(cameras[i])) cameras[i]->UpdatePlacement();
 
   VirtualCamera* pick = PickLive();
   if (!pick) {

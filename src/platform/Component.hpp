@@ -1,6 +1,8 @@
 // The base of every behaviour attached to a scene object, with the engine's lifecycle calls.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Coroutine.hpp"
 #include "platform/Ref.hpp"
 
@@ -30,6 +32,8 @@ class Component : public Tracked {
   void SetEnabled(bool e);
   bool isActiveAndEnabled() const;
   bool awoken() const { return awoken_; }
+  /// The bits of the engine's kept per-type lists this component is in (see `Engine::KindOf`).
+  uint64_t kinds() const { return kinds_; }
   bool started() const { return started_; }
 
   /// Starts a delayed step owned by this component; it stops when this object is destroyed.
@@ -49,6 +53,7 @@ class Component : public Tracked {
   friend class SceneObject;
   friend class Engine;
   SceneObject* object_ = nullptr;
+  uint64_t kinds_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

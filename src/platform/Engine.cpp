@@ -83,8 +83,41 @@ bool Engine::IsFindable(const Component* c) const {
   return c->life()->alive && !o->isDestroying() && o->activeInHierarchy();
 }
 
+Engine::TypeList& Engine::ListOf(std::type_index type, Matcher matches) const {
+  auto it = typeLists_.find(type);
+  if (it != typeLists_.end()) return *it->second;
+  auto list = std::make_unique<TypeList>();
+  list->matches = matches;
+  if (typeLists_.size() < 64) list->bit = uint64_t{1} << typeLists_.size();
+  for (Component* c : components_)
+    if (c->life()->alive && matches(c)) {
+      list->items.push_back(c);
+      c->kinds_ |= list->bit;
+    }
+  // Which lists a dynamic type belongs to is worked out again with the new list in.
+  membership_.clear();
+  return *typeLists_.emplace(type, std::move(list)).first->second;
+}
+
+const Engine::Membership& Engine::MembershipOf(Component* c) const {
+  std::type_index dynamicType(typeid(*c));
+  auto it = membership_.find(dynamicType);
+  if (it != membership_.end()) return it->second;
+  Membership m;
+  for (auto& [type, list] : typeLists_)
+    if (list->matches(c)) {
+      m.lists.push_back(list.get());
+      m.kinds |= list->bit;
+    }
+  return membership_.emplace(dynamicType, std::move(m)).first->second;
+}
+
 void Engine::Register(Component* c) {
   components_.push_back(c);
+  const Membership& m = MembershipOf(c);
+  c->kinds_ = m.kinds;
+  for (TypeList* list : m.lists)
+    list->items.push_back(c);
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(c);
     return;
@@ -267,9 +300,12 @@ void Engine::DestroyNow(SceneObject* obj) {
 void Engine::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return !c->life()->alive; }),
+  auto dead = [](Component* c) { return !c->life()->alive; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), dead),
                     components_.end());
+  for (auto& [type, list] : typeLists_)
+    list->items.erase(std::remove_if(list->items.begin(), list->items.end(), dead),
+                      list->items.end());
   pendingAwake_.erase(std::remove_if(pendingAwake_.begin(), pendingAwake_.end(),
                                      [](Component* c) { return !c->life()->alive; }),
                       pendingAwake_.end());

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,31 @@ enum class FramePhase {
 ///   9. the frame is drawn (kDraw hooks).
 /// Components created during a phase join from the next phase that walks them; destroyed ones
 /// are skipped from their `Destroy` call on.
+/// The live components of one type, in creation order: a view over an engine's list, to walk
+/// within one call (see `Engine::ComponentsOf`).
+template <class T>
+class ComponentsView {
+ public:
+  explicit ComponentsView(const std::vector<Component*>& items) : items_(&items) {}
+  size_t size() const { return items_->size(); }
+  bool empty() const { return items_->empty(); }
+  T* operator[](size_t i) const { return static_cast<T*>((*items_)[i]); }
+  struct Iterator {
+    std::vector<Component*>::const_iterator it;
+    T* operator*() const { return static_cast<T*>(*it); }
+    Iterator& operator++() {
+      ++it;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return it != o.it; }
+  };
+  Iterator begin() const { return {items_->begin()}; }
+  Iterator end() const { return {items_->end()}; }
+
+ private:
+  const std::vector<Component*>* items_;
+};
+
 class Engine {
  public:
   Engine();
@@ -70,21 +96,51 @@ class Engine {
   /// First active, not destroying component of type T, in creation order; null if none.
   template <class T>
   T* FindObjectOfType() const {
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c))
-        if (IsFindable(c)) return t;
+    if constexpr (std::is_base_of_v<Component, T>) {
+      for (T* t : ComponentsOf<T>())
+        if (IsFindable(t)) return t;
+    } else {
+      for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c))
+          if (IsFindable(c)) return t;
+    }
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c))
-        if (includeInactive ? !c->gameObject()->isDestroying() : IsFindable(c)) out.push_back(t);
+    auto take = [&](T* t, Component* c) {
+      if (includeInactive ? !c->gameObject()->isDestroying() : IsFindable(c)) out.push_back(t);
+    };
+    if constexpr (std::is_base_of_v<Component, T>) {
+      for (T* t : ComponentsOf<T>())
+        take(t, t);
+    } else {
+      for (Component* c : components_)
+        if (auto* t = dynamic_cast<T*>(c)) take(t, c);
+    }
     return out;
   }
   /// Every live component in creation order.
   const std::vector<Component*>& components() const { return components_; }
+  /// Every live component of type T (or derived from it) in creation order, whether enabled or
+  /// not: the walks a frame makes over one kind (renderers, cameras, colliders) go through these
+  /// rather than testing every component's type. The list is kept up to date as components are
+  /// added and destroyed; the first call for a type builds it. Components added while the view is
+  /// walked land at its end; destroyed ones stay until the end-of-frame clean-up, so walk it by
+  /// index when the loop's calls may add components.
+  template <class T>
+  ComponentsView<T> ComponentsOf() const {
+    static_assert(std::is_base_of_v<Component, T>, "a component type");
+    return ComponentsView<T>(ListOf<T>().items);
+  }
+  /// The bit that stands for type T in `Component::kinds()` (T's list is kept from now on), so a
+  /// walk over objects can tell its components apart without a type test each; 0 once 64 types
+  /// are kept (`KindCast` then falls back to a type test).
+  template <class T>
+  uint64_t KindOf() const {
+    return ListOf<T>().bit;
+  }
 
   // ---- templates ----
   /// Builds a fresh tree from `t` under `parent` (null: scene root) at world `position` and
@@ -165,6 +221,24 @@ class Engine {
   void ApplySceneLoad();
   void RunHooks(FramePhase p);
   void CompactLists();
+  using Matcher = bool (*)(Component*);
+  struct TypeList {
+    Matcher matches;
+    uint64_t bit = 0;
+    std::vector<Component*> items;
+  };
+  struct Membership {
+    std::vector<TypeList*> lists;
+    uint64_t kinds = 0;
+  };
+  template <class T>
+  TypeList& ListOf() const {
+    return ListOf(std::type_index(typeid(T)),
+                  [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+  }
+  TypeList& ListOf(std::type_index type, Matcher matches) const;
+  /// The kept lists a component of `c`'s dynamic type belongs to.
+  const Membership& MembershipOf(Component* c) const;
 
   struct SceneEntry {
     int index;
@@ -176,6 +250,10 @@ class Engine {
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // deleted after the lists are compacted
   std::vector<Component*> components_;
+  // Per-type lists (see `ComponentsOf`), and which of them each dynamic type belongs to, so that
+  // adding a component costs one look-up rather than one type test per list.
+  mutable std::unordered_map<std::type_index, std::unique_ptr<TypeList>> typeLists_;
+  mutable std::unordered_map<std::type_index, Membership> membership_;
   std::vector<Component*> pendingAwake_;
   std::vector<Ref<SceneObject>> pendingDestroy_;
   int buildDepth_ = 0;
@@ -193,6 +271,18 @@ class Engine {
   std::vector<std::pair<FramePhase, std::function<void()>>> hooks_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
 };
+
+/// `c` as a T when it is one (null otherwise), where `kind` is `Engine::KindOf<T>()`.
+template <class T>
+T* KindCast(Component* c, uint64_t kind) {
+  if (!kind) return dynamic_cast<T*>(c);
+  return (c->kinds() & kind) ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+const T* KindCast(const Component* c, uint64_t kind) {
+  if (!kind) return dynamic_cast<const T*>(c);
+  return (c->kinds() & kind) ? static_cast<const T*>(c) : nullptr;
+}
 
 /// Shorthands for game code.
 inline Engine& CurrentEngine() {

@@ -35,15 +35,20 @@ Physics& Physics::Of(Engine& e) {
   return e.Provide(std::make_unique<Physics>(e));
 }
 
+Physics::Physics(Engine& e) : engine_(&e) {
+  // The collider lists are made now, so that the first cast allocates nothing either.
+  e.ComponentsOf<Collider>();
+  e.ComponentsOf<Collider2D>();
+}
+
 bool Physics::Raycast(const Ray& rayIn, RaycastHit& hit, float maxDistance, int layerMask) const {
   hit = RaycastHit{};
   Ray ray = rayIn;
   ray.direction = ray.direction.Normalized();
   float limit = Limit(maxDistance);
   if (ray.direction.SqrLength() == 0 || limit < 0) return false;
-  for (Component* c : engine_->components()) {
-    auto* col = dynamic_cast<Collider*>(c);
-    if (!col || !col->IsQueryable() || !Wanted(col, layerMask)) continue;
+  for (Collider* col : engine_->ComponentsOf<Collider>()) {
+    if (!col->IsQueryable() || !Wanted(col, layerMask)) continue;
     float d;
     Vec3 p, n;
     if (!col->Intersect(ray, limit, d, p, n)) continue;
@@ -60,9 +65,8 @@ int Physics::RaycastAll(const Ray& rayIn, std::vector<RaycastHit>& hits, float m
   ray.direction = ray.direction.Normalized();
   float limit = Limit(maxDistance);
   if (ray.direction.SqrLength() == 0 || limit < 0) return 0;
-  for (Component* c : engine_->components()) {
-    auto* col = dynamic_cast<Collider*>(c);
-    if (!col || !col->IsQueryable() || !Wanted(col, layerMask)) continue;
+  for (Collider* col : engine_->ComponentsOf<Collider>()) {
+    if (!col->IsQueryable() || !Wanted(col, layerMask)) continue;
     float d;
     Vec3 p, n;
     if (col->Intersect(ray, limit, d, p, n)) hits.push_back({col, p, d, n});
@@ -85,9 +89,8 @@ RaycastHit2D Physics::Raycast2D(Vec2 origin, Vec2 direction, float distance, int
   if (limit < 0) return best;
   // A zero direction asks what lies under the origin: only shapes containing it are hit.
   Vec2 dir = len < 1e-12f ? Vec2{} : direction / len;
-  for (Component* c : engine_->components()) {
-    auto* col = dynamic_cast<Collider2D*>(c);
-    if (!col || !col->IsQueryable() || !Wanted(col, layerMask)) continue;
+  for (Collider2D* col : engine_->ComponentsOf<Collider2D>()) {
+    if (!col->IsQueryable() || !Wanted(col, layerMask)) continue;
     float d;
     Vec2 p, n;
     if (!col->Intersect(origin, dir, limit, d, p, n)) continue;

@@ -47,7 +47,7 @@ class Physics {
 
   /// The engine's physics queries, created on first use.
   static Physics& Of(Engine& e);
-  explicit Physics(Engine& e) : engine_(&e) {}
+  explicit Physics(Engine& e);
 
   /// The nearest hit along `ray` within `maxDistance` world units on the layers of `layerMask`.
   /// False (and `hit` cleared) when nothing is hit or the direction is zero.

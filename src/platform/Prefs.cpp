@@ -19,6 +19,9 @@ int Prefs::GetInt(const std::string& key, int defaultValue) const {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
+  // A value the file already holds costs no write.
+  if (auto it = values_.find(key); it != values_.end() && it->second == value && !unwritten_)
+    return;
   values_[key] = value;
   Write();
 }
@@ -43,7 +46,7 @@ void Prefs::Write() {
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [k, v] : values_)
     doc[k] = v;
-  Storage::Of(*engine_).Write(kFileName, doc);
+  unwritten_ = !Storage::Of(*engine_).Write(kFileName, doc);
 }
 
 }  // namespace engine

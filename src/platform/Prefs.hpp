@@ -19,7 +19,7 @@ class Prefs {
 
   /// The stored integer, or `defaultValue` when the key holds none.
   int GetInt(const std::string& key, int defaultValue = 0) const;
-  /// Stores `value` and writes the file.
+  /// Stores `value` and writes the file, unless the file already holds that very value.
   void SetInt(const std::string& key, int value);
   bool HasKey(const std::string& key) const { return values_.count(key) > 0; }
   /// Forgets the key and writes the file.
@@ -32,6 +32,7 @@ class Prefs {
   void Reload();
   void Write();
   Engine* engine_;
+  bool unwritten_ = false;  // the last write was refused: the file may lag behind memory
   std::map<std::string, int> values_;
 };
 

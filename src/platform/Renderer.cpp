@@ -39,7 +39,28 @@ bool Visible(const Component* c) {
 
 }  // namespace
 
+void DrawList::Spare(std::string& s) {
+  // Short strings live inside the string itself: only heap storage is worth keeping.
+  if (s.capacity() > std::string().capacity()) spare_.push_back(std::move(s));
+}
+
+std::string DrawList::CopyOf(const std::string& s) {
+  if (spare_.empty() || s.size() <= std::string().capacity()) return s;
+  std::string out = std::move(spare_.back());
+  spare_.pop_back();
+  out.assign(s);
+  return out;
+}
+
 void DrawList::Clear() {
+  for (SpriteDraw& s : sprites)
+    Spare(s.picture);
+  for (ParticleDraw& p : particles)
+    Spare(p.picture);
+  for (UiDraw& u : ui) {
+    Spare(u.text);
+    Spare(u.picture);
+  }
   hasCamera = false;
   meshes.clear();
   sprites.clear();
@@ -100,35 +121,34 @@ const DrawList& Renderer::Collect() {
     list_.camera.projection =
         Mat4::Perspective(45, list_.logicalWidth / list_.logicalHeight, 0.1f, 200);
   }
-  for (Component* c : engine_->components()) {
-    if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
-      if (!Visible(m)) continue;
-      MeshDraw d;
-      d.model = m->transform()->localToWorldMatrix() * Translation(m->offset);
-      d.shape = m->shape;
-      d.size = m->size;
-      d.cornerRadius = m->cornerRadius;
-      d.color = m->color;
-      d.flatShading = m->flatShading;
-      d.unlit = m->unlit;
-      d.objectId = m->gameObject()->id();
-      list_.meshes.push_back(d);
-    } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-      if (!Visible(s)) continue;
-      SpriteDraw d;
-      Transform* t = s->transform();
-      d.position = t->position();
-      d.rotation = t->rotation();
-      Vec3 ls = t->lossyScale();
-      d.size = {s->size.x * ls.x, s->size.y * ls.y};
-      d.billboard = s->billboard;
-      d.picture = s->sprite;
-      d.color = s->color;
-      d.flipX = s->flipX;
-      d.sortingOrder = s->sortingOrder;
-      d.objectId = s->gameObject()->id();
-      list_.sprites.push_back(d);
-    }
+  for (MeshRenderer* m : engine_->ComponentsOf<MeshRenderer>()) {
+    if (!Visible(m)) continue;
+    MeshDraw d;
+    d.model = m->transform()->localToWorldMatrix() * Translation(m->offset);
+    d.shape = m->shape;
+    d.size = m->size;
+    d.cornerRadius = m->cornerRadius;
+    d.color = m->color;
+    d.flatShading = m->flatShading;
+    d.unlit = m->unlit;
+    d.objectId = m->gameObject()->id();
+    list_.meshes.push_back(d);
+  }
+  for (SpriteRenderer* s : engine_->ComponentsOf<SpriteRenderer>()) {
+    if (!Visible(s)) continue;
+    SpriteDraw d;
+    Transform* t = s->transform();
+    d.position = t->position();
+    d.rotation = t->rotation();
+    Vec3 ls = t->lossyScale();
+    d.size = {s->size.x * ls.x, s->size.y * ls.y};
+    d.billboard = s->billboard;
+    d.picture = list_.CopyOf(s->sprite);
+    d.color = s->color;
+    d.flipX = s->flipX;
+    d.sortingOrder = s->sortingOrder;
+    d.objectId = s->gameObject()->id();
+    list_.sprites.push_back(std::move(d));
   }
   CollectImageEffects();
   for (const CollectStep& step : lateCollectors_)
@@ -140,9 +160,11 @@ void Renderer::CollectImageEffects() {
   // Effects chain in creation order: each one reads what the previous one wrote.
   RenderTexture current(static_cast<int>(list_.logicalWidth),
                         static_cast<int>(list_.logicalHeight));
-  for (Component* c : engine_->components()) {
-    auto* fx = dynamic_cast<ImageEffect*>(c);
-    if (!fx || !Visible(fx)) continue;
+  auto effects = engine_->ComponentsOf<ImageEffect>();
+  // By index: an effect's pass may add components.
+  for (size_t i = 0; i < effects.size(); ++i) {
+    ImageEffect* fx = effects[i];
+    if (!Visible(fx)) continue;
     if (effectCamera_ && effectCamera_(fx) == false) continue;
     RenderTexture dst(current.width(), current.height());
     fx->OnRenderImage(current, dst);

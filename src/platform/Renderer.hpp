@@ -134,7 +134,15 @@ struct DrawList {
   /// Logical screen size the interface is laid out on.
   float logicalWidth = 1080, logicalHeight = 1920;
   int64_t frame = 0;
+  /// Empties the list for the next frame, keeping the strings' storage for `CopyOf`.
   void Clear();
+  /// A copy of `s` made in storage an earlier frame's entries left behind, so that a steady frame
+  /// copies its texts and picture names without allocating.
+  std::string CopyOf(const std::string& s);
+
+ private:
+  std::vector<std::string> spare_;
+  void Spare(std::string& s);
 };
 
 /// Where draw lists go. The headless device (the default) only keeps them.

@@ -24,12 +24,15 @@ bool SaveFile::LoadBool(const std::string& key, bool defaultValue) const {
 }
 
 void SaveFile::SaveInt(const std::string& key, int value) {
+  // A value the file already holds costs no write (a level's start sets every saved value again).
+  if (auto it = ints_.find(key); it != ints_.end() && it->second == value && !unwritten_) return;
   bools_.erase(key);
   ints_[key] = value;
   Write();
 }
 
 void SaveFile::SaveBool(const std::string& key, bool value) {
+  if (auto it = bools_.find(key); it != bools_.end() && it->second == value && !unwritten_) return;
   ints_.erase(key);
   bools_[key] = value;
   Write();
@@ -59,7 +62,8 @@ void SaveFile::Write() {
     doc[k] = v;
   for (auto& [k, v] : bools_)
     doc[k] = v;
-  Storage::Of(*engine_).Write(kFileName, doc);
+  // After a refused write, the next save writes even an unchanged value, to try again.
+  unwritten_ = !Storage::Of(*engine_).Write(kFileName, doc);
 }
 
 }  // namespace engine

@@ -23,7 +23,8 @@ class SaveFile {
   int LoadInt(const std::string& key, int defaultValue) const;
   /// The stored flag, or `defaultValue` when the key holds none.
   bool LoadBool(const std::string& key, bool defaultValue) const;
-  /// Stores the value (replacing one of the other type) and writes the file.
+  /// Stores the value (replacing one of the other type) and writes the file, unless the file
+  /// already holds that very value.
   void SaveInt(const std::string& key, int value);
   void SaveBool(const std::string& key, bool value);
   bool HasKey(const std::string& key) const {
@@ -37,6 +38,7 @@ class SaveFile {
   void Reload();
   void Write();
   Engine* engine_;
+  bool unwritten_ = false;  // the last write was refused: the file may lag behind memory
   std::map<std::string, int> ints_;
   std::map<std::string, bool> bools_;
 };

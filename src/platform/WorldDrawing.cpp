@@ -1,6 +1,7 @@
 #include "platform/WorldDrawing.hpp"
 
-#include <unordered_map>
+#include <algorithm>
+#include <vector>
 
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
@@ -31,42 +32,42 @@ void CollectCamera(Engine& e, DrawList& list) {
 }
 
 void CollectWorldParticles(Engine& e, DrawList& list) {
-  for (Component* c : e.components()) {
-    auto* ps = dynamic_cast<ParticleSystem*>(c);
-    if (!ps || !Drawn(ps)) continue;
+  for (ParticleSystem* ps : e.ComponentsOf<ParticleSystem>()) {
+    if (!Drawn(ps)) continue;
     for (const ParticleEmitter::Particle& p : ps->particles()) {
       ParticleDraw d;
       d.position = p.position;
       d.size = p.size;
       d.rotation = p.rotation;
       d.color = p.color;
-      d.picture = ps->picture;
-      list.particles.push_back(d);
+      d.picture = list.CopyOf(ps->picture);
+      list.particles.push_back(std::move(d));
     }
   }
 }
 
 void CollectUiParticles(Engine& e, DrawList& list) {
-  for (Component* c : e.components()) {
-    auto* fx = dynamic_cast<UiParticleEffect*>(c);
-    if (!fx || !Drawn(fx)) continue;
+  for (UiParticleEffect* fx : e.ComponentsOf<UiParticleEffect>()) {
+    if (!Drawn(fx)) continue;
     for (const ParticleEmitter::Particle& p : fx->particles()) {
       UiDraw d;
       d.kind = UiDraw::Kind::kParticle;
       d.rect = {p.position.x - p.size * 0.5f, p.position.y - p.size * 0.5f, p.size, p.size};
       d.rotation = p.rotation;
       d.color = p.color;
-      d.picture = fx->picture;
+      d.picture = list.CopyOf(fx->picture);
       d.objectId = fx->gameObject()->id();
-      list.ui.push_back(d);
+      list.ui.push_back(std::move(d));
     }
   }
 }
 
 struct OutlineMark {
+  uint64_t objectId;
   Color color;
   float width;
   int depth;
+  size_t order;  // marking order, for ties
 };
 
 int Depth(const Transform* t) {
@@ -76,35 +77,48 @@ int Depth(const Transform* t) {
   return d;
 }
 
-void MarkSubtree(const Transform* t, const OutlineMark& mark,
-                 std::unordered_map<uint64_t, OutlineMark>& marks) {
+void MarkSubtree(const Transform* t, OutlineMark mark, uint64_t meshKind,
+                 std::vector<OutlineMark>& marks) {
   const SceneObject* obj = t->gameObject();
   bool allowed = true;
-  for (const MeshRenderer* m : obj->GetComponents<MeshRenderer>())
-    if (!m->outlined) allowed = false;
+  for (const auto& c : obj->components())
+    if (const MeshRenderer* m = KindCast<MeshRenderer>(c.get(), meshKind))
+      if (!m->outlined) allowed = false;
   if (allowed) {
-    auto it = marks.find(obj->id());
-    // The nearest outline up the chain wins, so a deeper one overrides a shallower one.
-    if (it == marks.end() || it->second.depth <= mark.depth) marks[obj->id()] = mark;
+    mark.objectId = obj->id();
+    mark.order = marks.size();
+    marks.push_back(mark);
   }
   for (const Transform* ch : t->children())
-    MarkSubtree(ch, mark, marks);
+    MarkSubtree(ch, mark, meshKind, marks);
 }
 
 void CollectOutlines(Engine& e, DrawList& list) {
-  std::unordered_map<uint64_t, OutlineMark> marks;
-  for (Component* c : e.components()) {
-    auto* o = dynamic_cast<Outline*>(c);
-    if (!o || !Drawn(o)) continue;
-    MarkSubtree(o->transform(), {o->OutlineColor, o->OutlineWidth, Depth(o->transform())}, marks);
+  // Kept between frames, so that outlining allocates nothing once it has grown.
+  static thread_local std::vector<OutlineMark> marks;
+  marks.clear();
+  const uint64_t meshKind = e.KindOf<MeshRenderer>();
+  for (Outline* o : e.ComponentsOf<Outline>()) {
+    if (!Drawn(o)) continue;
+    MarkSubtree(o->transform(), {0, o->OutlineColor, o->OutlineWidth, Depth(o->transform()), 0},
+                meshKind, marks);
   }
   if (marks.empty()) return;
+  // Per object, the nearest outline up the chain wins, so a deeper one overrides a shallower one;
+  // of two as deep, the later. Sorted so that an object's winning mark comes first.
+  std::sort(marks.begin(), marks.end(), [](const OutlineMark& a, const OutlineMark& b) {
+    if (a.objectId != b.objectId) return a.objectId < b.objectId;
+    if (a.depth != b.depth) return a.depth > b.depth;
+    return a.order > b.order;
+  });
   for (MeshDraw& m : list.meshes) {
-    auto it = marks.find(m.objectId);
-    if (it == marks.end()) continue;
+    auto it =
+        std::lower_bound(marks.begin(), marks.end(), m.objectId,
+                         [](const OutlineMark& mark, uint64_t id) { return mark.objectId < id; });
+    if (it == marks.end() || it->objectId != m.objectId) continue;
     m.outline = true;
-    m.outlineColor = it->second.color;
-    m.outlineWidth = it->second.width;
+    m.outlineColor = it->color;
+    m.outlineWidth = it->width;
   }
 }
 

@@ -166,18 +166,21 @@ TEST_F(SaveFolder, EveryChangeOfAListedValueIsWrittenAtOnce) {
   run.Int("Coins").SetValue(151);
   EXPECT_EQ(run.SavedInt("Coins"), 151);
   EXPECT_EQ(writes, 1);
-  // Setting the same value again still writes (every set notifies).
+  // Setting the same value again still notifies, but the file already holds it: no write.
+  run.CountNotifications();
   run.Int("Coins").SetValue(151);
-  EXPECT_EQ(writes, 2);
-  // Two entries for one value: both write the same key, with the same value.
+  EXPECT_EQ(run.notified["Coins"], 1);
+  EXPECT_EQ(writes, 1);
+  // Two entries for one value: both save the same key with the same value, which the file then
+  // holds after the first.
   run.Int("Score").SetValue(42);
-  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(writes, 2);
   EXPECT_EQ(run.SavedInt("Score"), 42);
   // A value no entry names is not written.
   run.Int("AutoUnlock").SetValue(2);
   SaveManager::Instance->SaveData(&run.Int("AutoUnlock"));
   SaveManager::Instance->SaveData(nullptr);
-  EXPECT_EQ(writes, 4);
+  EXPECT_EQ(writes, 2);
   EXPECT_FALSE(engine::SaveFile::Of(*run.engine).HasKey("DataAutoUnlock"));
 
   run.Bool("TutorialStep2").SetValue(true);

@@ -250,10 +250,39 @@ TEST_F(SaveFolder, EveryWriteIsFollowedByThePostWriteHook) {
   Storage::Of(e).SetAfterWrite([&](const std::string& path) { written.push_back(path); });
   Prefs::Of(e).SetInt("StarsUnlock", 1);
   SaveFile::Of(e).SaveBool("Sound", false);
-  SaveFile::Of(e).SaveBool("Sound", false);
+  SaveFile::Of(e).SaveBool("Sound", true);
   ASSERT_EQ(written.size(), 3u);
   EXPECT_EQ(fs::path(written[0]).filename(), "prefs.json");
   EXPECT_EQ(fs::path(written[2]).filename(), "save.json");
+}
+
+TEST_F(SaveFolder, AValueTheFileAlreadyHoldsIsNotWrittenAgain) {
+  Engine& e = Start();
+  SaveFile::Of(e).SaveInt("DataCoins", 10);
+  Prefs::Of(e).SetInt("StarsUnlock", 1);
+  int writes = 0;
+  Storage::Of(e).SetAfterWrite([&](const std::string&) { ++writes; });
+  SaveFile::Of(e).SaveInt("DataCoins", 10);
+  Prefs::Of(e).SetInt("StarsUnlock", 1);
+  EXPECT_EQ(writes, 0);
+  // The same number under the other type is a change.
+  SaveFile::Of(e).SaveBool("DataCoins", true);
+  EXPECT_EQ(writes, 1);
+}
+
+TEST_F(SaveFolder, AfterARefusedWriteTheSameValueIsWrittenAgain) {
+  Engine& e = Start();
+  fs::remove_all(dir);  // the folder vanished under the game
+  SaveFile::Of(e).SaveInt("DataCoins", 20);
+  Prefs::Of(e).SetInt("StarsUnlock", 2);
+  fs::create_directories(dir);
+  // The file lags behind memory: saving the same values again brings it up to date.
+  SaveFile::Of(e).SaveInt("DataCoins", 20);
+  Prefs::Of(e).SetInt("StarsUnlock", 2);
+  Engine again;
+  Storage::Of(again).SetFolder(dir.string());
+  EXPECT_EQ(SaveFile::Of(again).LoadInt("DataCoins", 0), 20);
+  EXPECT_EQ(Prefs::Of(again).GetInt("StarsUnlock", 0), 2);
 }
 
 TEST_F(SaveFolder, AFailedWriteLogsAnErrorAndTheGameGoesOn) {

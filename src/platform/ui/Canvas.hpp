@@ -41,6 +41,9 @@ class Canvas : public Component {
   /// (their alpha reads 0). With `includeWorldSpace` false, world-space canvases are left out.
   /// The pointers are valid until the scene changes; do not keep them across frames.
   static std::vector<UiDrawItem> DrawOrder(Engine& e, bool includeWorldSpace = true);
+  /// The same into `out` (cleared first), so that a caller keeping `out` allocates nothing once
+  /// it has grown.
+  static void DrawOrder(Engine& e, bool includeWorldSpace, std::vector<UiDrawItem>& out);
 
   /// The canvas that `obj` is drawn under (itself or its nearest ancestor's), or null.
   static Canvas* FindFor(const SceneObject* obj);

@@ -87,15 +87,24 @@ EventSystem& EventSystem::Of(Engine& e) {
   return s;
 }
 
+namespace {
+
+bool Hits(const UiDrawItem& item, Vec2 screenPos) {
+  Graphic* g = item.graphic;
+  if (!g->raycastTarget || !item.blocksRaycasts) return false;
+  if (item.clipped && !item.clip.Contains(screenPos)) return false;
+  UiRect* r = g->rect();
+  return r && r->Contains(screenPos);
+}
+
+}  // namespace
+
 std::vector<UiRaycastHit> EventSystem::RaycastAll(Vec2 screenPos) const {
   std::vector<UiRaycastHit> hits;
-  std::vector<UiDrawItem> items = Canvas::DrawOrder(*engine_, false);
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+  Canvas::DrawOrder(*engine_, false, items_);
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    if (!Hits(*it, screenPos)) continue;
     Graphic* g = it->graphic;
-    if (!g->raycastTarget || !it->blocksRaycasts) continue;
-    if (it->clipped && !it->clip.Contains(screenPos)) continue;
-    UiRect* r = g->rect();
-    if (!r || !r->Contains(screenPos)) continue;
     UiRaycastHit h;
     h.object = g->gameObject();
     h.graphic = g;
@@ -108,8 +117,11 @@ std::vector<UiRaycastHit> EventSystem::RaycastAll(Vec2 screenPos) const {
 }
 
 SceneObject* EventSystem::TopHit(Vec2 pos) const {
-  std::vector<UiRaycastHit> hits = RaycastAll(pos);
-  return hits.empty() ? nullptr : hits.front().object;
+  // The top-most hit of `RaycastAll`, without building the list of hits.
+  Canvas::DrawOrder(*engine_, false, items_);
+  for (auto it = items_.rbegin(); it != items_.rend(); ++it)
+    if (Hits(*it, pos)) return it->graphic->gameObject();
+  return nullptr;
 }
 
 bool EventSystem::IsPointerOverGameObject() const {
@@ -269,6 +281,16 @@ void EventSystem::Release(Vec2 pos) {
 }
 
 void EventSystem::UpdateHover(SceneObject* top, bool pointerPresent) {
+  // Most frames the pointer stays over the same things: nothing to tell anyone.
+  chain_.clear();
+  if (pointerPresent)
+    for (SceneObject* o = top; o;
+         o = o->transform()->parent() ? o->transform()->parent()->gameObject() : nullptr)
+      chain_.push_back(o);
+  bool same = hovered_.size() == chain_.size();
+  for (size_t i = 0; same && i < chain_.size(); ++i)
+    same = hovered_[i].get() == chain_[i];
+  if (same) return;
   std::vector<SceneObject*> now = pointerPresent ? ChainOf(top) : std::vector<SceneObject*>{};
   std::vector<SceneObject*> before;
   for (auto& r : hovered_)

@@ -7,6 +7,7 @@
 #include "platform/Ref.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/ui/PointerEventData.hpp"
+#include "platform/ui/UiDrawItem.hpp"
 #include "platform/ui/UiRaycastHit.hpp"
 
 namespace engine {
@@ -77,6 +78,9 @@ class EventSystem {
   Ref<SceneObject> clickTarget_;
   Ref<SceneObject> drag_;                  // the drag handler found at the press
   std::vector<Ref<SceneObject>> hovered_;  // the hit and its parents the pointer is over
+  // Kept between frames so that the hover test every frame allocates nothing.
+  mutable std::vector<UiDrawItem> items_;
+  std::vector<SceneObject*> chain_;
 };
 
 }  // namespace engine

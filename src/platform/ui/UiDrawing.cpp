@@ -33,15 +33,19 @@ float ScreenRotation(const Transform* t) {
 }
 
 void CollectInterface(Engine& e, DrawList& list) {
-  for (const UiDrawItem& item : Canvas::DrawOrder(e)) {
+  // Kept between frames, so that drawing the interface allocates nothing once it has grown.
+  static thread_local std::vector<UiDrawItem> items;
+  Canvas::DrawOrder(e, true, items);
+  const uint64_t imageKind = e.KindOf<Image>(), textKind = e.KindOf<Text>();
+  for (const UiDrawItem& item : items) {
     const Graphic* g = item.graphic;
     const UiRect* r = g->rect();
     if (!r) continue;
     Color c = g->color;
     c.a *= item.groupAlpha;
     if (c.a <= 0) continue;
-    auto* img = dynamic_cast<const Image*>(g);
-    auto* txt = dynamic_cast<const Text*>(g);
+    auto* img = KindCast<Image>(g, imageKind);
+    auto* txt = KindCast<Text>(g, textKind);
     if (item.canvas->renderMode == CanvasMode::kWorldSpace) {
       if (!img) continue;
       SpriteDraw s;
@@ -50,10 +54,10 @@ void CollectInterface(Engine& e, DrawList& list) {
       s.rotation = g->transform()->rotation();
       s.size = {sr.width, sr.height};
       s.billboard = false;
-      s.picture = img->picture;
+      s.picture = list.CopyOf(img->picture);
       s.color = c;
       s.objectId = g->gameObject()->id();
-      list.sprites.push_back(s);
+      list.sprites.push_back(std::move(s));
       continue;
     }
     UiDraw d;
@@ -66,7 +70,7 @@ void CollectInterface(Engine& e, DrawList& list) {
     d.objectId = g->gameObject()->id();
     if (img) {
       d.kind = UiDraw::Kind::kImage;
-      d.picture = img->picture;
+      d.picture = list.CopyOf(img->picture);
       d.preserveAspect = img->preserveAspect;
       d.fill = FillOf(*img);
       d.fillAmount = img->fillAmount();
@@ -75,7 +79,7 @@ void CollectInterface(Engine& e, DrawList& list) {
     } else if (txt) {
       if (txt->text.empty()) continue;
       d.kind = UiDraw::Kind::kText;
-      d.text = txt->text;
+      d.text = list.CopyOf(txt->text);
       // Text grows and shrinks with its object, as its rectangle does (a popping button's caption).
       d.fontSize = txt->fontSize * std::fabs(txt->transform()->lossyScale().y);
       if (d.fontSize < 0.5f) continue;

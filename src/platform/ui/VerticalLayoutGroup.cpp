@@ -13,14 +13,13 @@ PC_INSPECT(VerticalLayoutGroup, spacing, childAlignment, childControlWidth, fitH
 
 namespace {
 
-std::vector<UiRect*> LaidOutChildren(const Transform* t) {
-  std::vector<UiRect*> out;
+void LaidOutChildren(const Transform* t, std::vector<UiRect*>& out) {
+  out.clear();
   for (Transform* k : t->children()) {
     SceneObject* o = k->gameObject();
     if (!o->activeSelf() || o->isDestroying()) continue;
     if (UiRect* r = o->GetComponent<UiRect>()) out.push_back(r);
   }
-  return out;
 }
 
 int Column(ChildAlignment a) {
@@ -33,7 +32,8 @@ int Row(ChildAlignment a) {
 }  // namespace
 
 float VerticalLayoutGroup::ContentHeight() const {
-  std::vector<UiRect*> kids = LaidOutChildren(transform());
+  LaidOutChildren(transform(), kids_);
+  const std::vector<UiRect*>& kids = kids_;
   float h = padding.top + padding.bottom;
   for (size_t i = 0; i < kids.size(); ++i) {
     h += kids[i]->size.y * std::fabs(kids[i]->transform()->localScale().y);
@@ -61,8 +61,9 @@ void VerticalLayoutGroup::LayoutNow() {
   const float top = (1 - self->pivot.y) * h - padding.top;
   const float inner = std::max(0.0f, right - left);
 
-  std::vector<UiRect*> kids = LaidOutChildren(transform());
   float used = ContentHeight() - padding.top - padding.bottom;
+  // ContentHeight has just listed the children into kids_.
+  const std::vector<UiRect*>& kids = kids_;
   float free = h - padding.top - padding.bottom - used;
   int row = Row(childAlignment), col = Column(childAlignment);
   float cursor = top - (row == 0 ? 0 : row == 1 ? free * 0.5f : free);

@@ -1,10 +1,14 @@
 // Stacks the children of an interface object from top to bottom (the hint list).
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 
 namespace engine {
+
+class UiRect;
 
 /// Where the stack sits inside the group's rectangle when it does not fill it.
 enum class ChildAlignment {
@@ -52,6 +56,10 @@ class VerticalLayoutGroup : public Component {
 
   void OnEnable() override;
   void LateUpdate() override;
+
+ private:
+  // The children laid out, kept between frames so that a layout allocates nothing.
+  mutable std::vector<UiRect*> kids_;
 };
 
 }  // namespace engine
