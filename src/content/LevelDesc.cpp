@@ -5,3 +5,41 @@ const LevelDesc::Seat* LevelDesc::FindSeat(const std::string& id) const {
     if (s.id == id) return &s;
   return nullptr;
 }
+
+LevelDesc LevelDesc::Of(const LevelFile& f,
+                        const std::function<const NpcInfo*(const std::string& id)>& character) {
+  auto find = [&](const std::string& id) -> const NpcInfo* {
+    return id.empty() ? nullptr : character(id);
+  };
+  LevelDesc L;
+  L.ShowSetLoading = f.ShowSetLoading;
+  L.CameraCenter = f.CameraCenter;
+  L.MinFov = f.MinFov;
+  L.MaxFov = f.MaxFov;
+  L.MinClamp = f.MinClamp;
+  L.MaxClamp = f.MaxClamp;
+  L.candraglevel = f.candraglevel;
+  L.canzoomlevel = f.canzoomlevel;
+  L.OneCardStart = f.OneCardStart;
+  L.seats = f.seats;
+  L.scenery = f.scenery;
+  for (const auto& w : f.walkers)
+    L.walkers.push_back({find(w.character), w.PathPoints});
+  for (const auto& set : f.LevelOrder) {
+    std::vector<Placement> placed;
+    for (const auto& p : set)
+      placed.push_back({find(p.character), p.seat});
+    L.LevelOrder.push_back(std::move(placed));
+  }
+  for (const auto& set : f.HintOrders) {
+    std::vector<Hint> hints;
+    for (const auto& h : set) {
+      Hint line{h.text, {}};
+      for (const auto& who : h.RefId)
+        if (const NpcInfo* npc = find(who)) line.RefId.push_back(npc);
+      hints.push_back(std::move(line));
+    }
+    L.HintOrders.push_back(std::move(hints));
+  }
+  return L;
+}

@@ -1,47 +1,24 @@
 // A level file as plain data: the level record, seats, scenery, walkers, sets and hints by id.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "content/LevelFile.hpp"
 #include "platform/Math.hpp"
 
 class NpcInfo;
 
-/// What the loader reads from one levels/<pack>/<nn>.json. The app's level builder turns the
-/// seats, scenery and walkers into objects; the content layer fills the instance's `LevelData`
-/// from the rest. Positions are in the level's own space (world units), rotations are Euler
-/// angles in degrees, seat points are offsets from their seat.
+/// One levels/<pack>/<nn>.json as the game plays it: the `LevelFile` with its characters found in
+/// the cast. The app's level builder turns the seats, scenery and walkers into objects; the
+/// content layer fills the instance's `LevelData` from the rest. Positions are in the level's own
+/// space (world units), rotations are Euler angles in degrees, seat points are offsets from their
+/// seat.
 struct LevelDesc {
-  struct Seat {
-    std::string id;
-    /// Seat shape word ("chair", "stool", ...), as authored.
-    std::string model;
-    /// Id of the scenery item the seat belongs to; empty for none.
-    std::string table;
-    engine::Vec3 position;
-    engine::Vec3 rotation;
-    engine::Vec3 HoldPos;
-    engine::Vec3 AirHoldPos;
-    engine::Vec3 FallPos;
-    /// Seat colour; `hasColor` false leaves it to the builder.
-    bool hasColor = false;
-    engine::Color color;
-    /// For the level tool; the game ignores them.
-    nlohmann::json attributes = nlohmann::json::object();
-  };
-  struct Scenery {
-    std::string kind;
-    /// Empty when no seat refers to the item.
-    std::string id;
-    engine::Vec3 position;
-    engine::Vec3 rotation;
-    engine::Vec3 scale{1, 1, 1};
-    bool hasColor = false;
-    engine::Color color;
-  };
+  // Seats and scenery as the file has them.
+  using Seat = LevelFile::Seat;
+  using Scenery = LevelFile::Scenery;
   struct Walker {
     /// A character of the cast (owned by the run's content).
     const NpcInfo* character = nullptr;
@@ -83,4 +60,9 @@ struct LevelDesc {
 
   /// The seat with this id, or null.
   const Seat* FindSeat(const std::string& id) const;
+
+  /// `f` with each character id looked up by `character` (which returns null for an unknown
+  /// one): walkers and placements keep their entry with a null character, hint lines drop it.
+  static LevelDesc Of(const LevelFile& f,
+                      const std::function<const NpcInfo*(const std::string& id)>& character);
 };

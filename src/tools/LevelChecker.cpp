@@ -22,17 +22,6 @@ struct HintLine {
   std::string where;  // "HintOrders[1].HintInfos[2]"
 };
 
-bool ReadVec(const json& j, const char* key, size_t n, std::vector<double>& out) {
-  auto it = j.find(key);
-  if (it == j.end() || !it->is_array() || it->size() != n) return false;
-  out.clear();
-  for (const auto& v : *it) {
-    if (!v.is_number()) return false;
-    out.push_back(v.get<double>());
-  }
-  return true;
-}
-
 std::string Describe(const Placement& p, const std::vector<std::string>& order) {
   std::string s;
   for (const auto& who : order) {
@@ -44,98 +33,55 @@ std::string Describe(const Placement& p, const std::vector<std::string>& order) 
   return s;
 }
 
-void CheckCamera(const json& level, LevelReport& rep) {
-  const json& ld = level["LevelData"];
-  std::vector<double> center, minC, maxC;
-  if (!ReadVec(ld, "CameraCenter", 3, center)) {
-    rep.errors.push_back("LevelData.CameraCenter must be [x, y, z]");
-    return;
-  }
-  if (!ReadVec(ld, "MinClamp", 2, minC) || !ReadVec(ld, "MaxClamp", 2, maxC)) {
-    rep.errors.push_back("LevelData.MinClamp and MaxClamp must be [x, z]");
-    return;
-  }
-  if (!ld.contains("MinFov") || !ld.contains("MaxFov") || !ld["MinFov"].is_number() ||
-      !ld["MaxFov"].is_number()) {
-    rep.errors.push_back("LevelData.MinFov and MaxFov must be numbers");
-    return;
-  }
-  double minFov = ld["MinFov"].get<double>(), maxFov = ld["MaxFov"].get<double>();
-  if (!(minFov > 0 && minFov <= maxFov && maxFov < 120))
+void CheckCamera(const LevelFile& level, LevelReport& rep) {
+  const engine::Vec3 center = level.CameraCenter;
+  const engine::Vec2 minC = level.MinClamp, maxC = level.MaxClamp;
+  if (!(level.MinFov > 0 && level.MinFov <= level.MaxFov && level.MaxFov < 120))
     rep.errors.push_back("LevelData: MinFov must be above 0 and at most MaxFov (below 120)");
-  if (minC[0] > maxC[0] || minC[1] > maxC[1])
-    rep.errors.push_back("LevelData: MinClamp must not exceed MaxClamp");
   auto inside = [&](double x, double z) {
-    return x >= minC[0] - 1e-6 && x <= maxC[0] + 1e-6 && z >= minC[1] - 1e-6 && z <= maxC[1] + 1e-6;
+    return x >= minC.x - 1e-6 && x <= maxC.x + 1e-6 && z >= minC.y - 1e-6 && z <= maxC.y + 1e-6;
   };
-  if (!inside(center[0], center[2]))
+  if (!inside(center.x, center.z))
     rep.errors.push_back("LevelData.CameraCenter lies outside MinClamp..MaxClamp");
   // Zoomed in, the player pans to each seat: its spot must be within the pan bounds.
-  for (const auto& s : level["seats"]) {
-    std::vector<double> pos;
-    if (!s.is_object() || !ReadVec(s, "position", 3, pos)) continue;
-    std::string id = s.value("id", std::string("?"));
-    if (!inside(pos[0], pos[2]))
-      rep.errors.push_back("seat " + Quote(id) + " cannot be brought to the centre of view: " +
+  for (const auto& s : level.seats) {
+    if (!inside(s.position.x, s.position.z))
+      rep.errors.push_back("seat " + Quote(s.id) + " cannot be brought to the centre of view: " +
                            "its x, z lie outside MinClamp..MaxClamp");
-    if (std::abs(pos[0]) > 6 || std::abs(pos[2]) > 5)
-      rep.warnings.push_back("seat " + Quote(id) + " lies outside the usual footprint " +
+    if (std::abs(s.position.x) > 6 || std::abs(s.position.z) > 5)
+      rep.warnings.push_back("seat " + Quote(s.id) + " lies outside the usual footprint " +
                              "(x in [-6, 6], z in [-5, 5])");
   }
 }
 
 }  // namespace
 
-std::vector<PuzzleSeat> LevelChecker::ReadSeats(const json& level, std::string& error) {
+std::vector<PuzzleSeat> LevelChecker::ReadSeats(const LevelFile& level, std::string& error) {
   std::vector<PuzzleSeat> seats;
-  auto it = level.find("seats");
-  if (it == level.end() || !it->is_array()) {
-    error = "\"seats\" must be a list";
-    return seats;
-  }
-  for (size_t i = 0; i < it->size(); ++i) {
-    const json& s = (*it)[i];
-    std::string where = "seats[" + std::to_string(i) + "]";
-    if (!s.is_object() || !s.contains("id") || !s["id"].is_string() ||
-        s["id"].get<std::string>().empty()) {
-      error = where + ".id must be a non-empty string";
-      return seats;
-    }
+  for (const auto& s : level.seats) {
+    const std::string where = "seat " + Quote(s.id);
     PuzzleSeat seat;
-    seat.id = s["id"].get<std::string>();
-    if (s.contains("table")) {
-      if (!s["table"].is_string()) {
-        error = where + ".table must be a string";
-        return seats;
-      }
-      seat.table = s["table"].get<std::string>();
-    }
-    if (s.contains("attributes")) {
-      const json& attrs = s["attributes"];
-      if (!attrs.is_object()) {
-        error = where + ".attributes must be an object";
-        return seats;
-      }
-      for (auto a = attrs.begin(); a != attrs.end(); ++a) {
-        if (a.key() == "nextTo" || a.key() == "opposite") {
-          auto& list = a.key() == "nextTo" ? seat.nextTo : seat.opposite;
-          if (!a->is_array()) {
+    seat.id = s.id;
+    seat.table = s.table;
+    for (auto a = s.attributes.begin(); a != s.attributes.end(); ++a) {
+      if (a.key() == "nextTo" || a.key() == "opposite") {
+        auto& list = a.key() == "nextTo" ? seat.nextTo : seat.opposite;
+        if (!a->is_array()) {
+          error = where + ".attributes." + a.key() + " must be a list of seat ids";
+          return seats;
+        }
+        for (const auto& n : *a) {
+          if (!n.is_string()) {
             error = where + ".attributes." + a.key() + " must be a list of seat ids";
             return seats;
           }
-          for (const auto& n : *a) {
-            if (!n.is_string()) {
-              error = where + ".attributes." + a.key() + " must be a list of seat ids";
-              return seats;
-            }
-            list.push_back(n.get<std::string>());
-          }
-        } else if (a->is_boolean()) {
-          if (a->get<bool>()) seat.features.insert(a.key());
-        } else {
-          error = where + ".attributes." + a.key() + " must be true or false";
-          return seats;
+          list.push_back(n.get<std::string>());
         }
+      } else if (a->is_boolean()) {
+        if (a->get<bool>()) seat.features.insert(a.key());
+      } else {
+        error = where + ".attributes." + a.key() + " must be true or false";
+        return seats;
       }
     }
     seats.push_back(std::move(seat));
@@ -143,16 +89,16 @@ std::vector<PuzzleSeat> LevelChecker::ReadSeats(const json& level, std::string& 
   return seats;
 }
 
-LevelReport LevelChecker::Check(const json& level, const std::string& file,
+LevelReport LevelChecker::Check(const json& document, const std::string& file,
                                 const CharacterNames& cast) {
   LevelReport rep;
   rep.file = file;
   auto& errors = rep.errors;
-  if (!level.is_object() || !level.contains("LevelData") || !level["LevelData"].is_object()) {
-    errors.push_back("the level has no \"LevelData\" object");
-    return rep;
-  }
-  rep.setBySet = level["LevelData"].value("ShowSetLoading", false);
+  // The file is read as the game reads it; a level the game would not load is not checked further.
+  const LevelFile level = LevelFile::Read(
+      document, "", errors, [&cast](const std::string& id) { return cast.count(id) > 0; });
+  if (!errors.empty()) return rep;
+  rep.setBySet = level.ShowSetLoading;
 
   std::string error;
   std::vector<PuzzleSeat> seats = ReadSeats(level, error);
@@ -160,22 +106,12 @@ LevelReport LevelChecker::Check(const json& level, const std::string& file,
     errors.push_back(error);
     return rep;
   }
-  std::set<std::string> seatIds, groups;
+  // Seat ids are unique and tables are scenery items: the reader saw to that.
+  std::set<std::string> seatIds, groups, features;
+  for (const auto& s : seats)
+    seatIds.insert(s.id);
   for (const auto& s : seats) {
-    if (!seatIds.insert(s.id).second) errors.push_back("seat id " + Quote(s.id) + " is used twice");
-  }
-  std::set<std::string> sceneryIds, features;
-  if (level.contains("scenery") && level["scenery"].is_array())
-    for (const auto& item : level["scenery"])
-      if (item.is_object() && item.contains("id") && item["id"].is_string())
-        sceneryIds.insert(item["id"].get<std::string>());
-  for (const auto& s : seats) {
-    if (!s.table.empty()) {
-      groups.insert(s.table);
-      if (!sceneryIds.count(s.table))
-        errors.push_back("seat " + Quote(s.id) + " belongs to " + Quote(s.table) +
-                         ", which is no scenery item");
-    }
+    if (!s.table.empty()) groups.insert(s.table);
     for (const auto& f : s.features)
       features.insert(f);
     for (const auto& n : s.nextTo)
@@ -191,41 +127,18 @@ LevelReport LevelChecker::Check(const json& level, const std::string& file,
   std::vector<std::vector<std::string>> sets;
   Placement correct;
   std::map<std::string, int> setOf;
-  std::set<std::string> usedSeats;
-  if (!level.contains("LevelOrder") || !level["LevelOrder"].is_array() ||
-      level["LevelOrder"].empty()) {
-    errors.push_back("LevelOrder must hold at least one set");
-    return rep;
-  }
-  for (size_t k = 0; k < level["LevelOrder"].size(); ++k) {
-    const json& set = level["LevelOrder"][k];
+  // Each seat is one character's (the reader saw to that); set by set, the game would let a
+  // character come back in a later set, but the puzzle seats everyone once.
+  for (size_t k = 0; k < level.LevelOrder.size(); ++k) {
     std::string where = "LevelOrder[" + std::to_string(k) + "]";
-    if (!set.is_object() || !set.contains("Datas") || !set["Datas"].is_array() ||
-        set["Datas"].empty()) {
-      errors.push_back(where + ".Datas must hold at least one character");
-      sets.emplace_back();
-      continue;
-    }
     sets.emplace_back();
-    for (size_t i = 0; i < set["Datas"].size(); ++i) {
-      const json& d = set["Datas"][i];
+    for (size_t i = 0; i < level.LevelOrder[k].size(); ++i) {
+      const LevelFile::Placement& d = level.LevelOrder[k][i];
       std::string at = where + ".Datas[" + std::to_string(i) + "]";
-      std::string who = d.is_object() ? d.value("NpcInfo", std::string()) : std::string();
-      std::string seat = d.is_object() ? d.value("CorrectSlot", std::string()) : std::string();
-      if (!cast.count(who)) {
-        errors.push_back(at + ".NpcInfo " + Quote(who) + " is no character");
-        continue;
-      }
+      const std::string& who = d.character;
+      const std::string& seat = d.seat;
       if (setOf.count(who)) {
         errors.push_back(at + ": " + who + " appears twice in the level");
-        continue;
-      }
-      if (!seatIds.count(seat)) {
-        errors.push_back(at + ".CorrectSlot " + Quote(seat) + " is no seat of the level");
-        continue;
-      }
-      if (!usedSeats.insert(seat).second) {
-        errors.push_back(at + ".CorrectSlot " + Quote(seat) + " is already another's seat");
         continue;
       }
       setOf[who] = static_cast<int>(k);
@@ -238,60 +151,29 @@ LevelReport LevelChecker::Check(const json& level, const std::string& file,
 
   // The hint sets.
   std::vector<std::vector<HintLine>> hintSets;
-  if (!level.contains("HintOrders") || !level["HintOrders"].is_array()) {
-    errors.push_back("HintOrders must be a list");
-    return rep;
-  }
-  for (size_t k = 0; k < level["HintOrders"].size(); ++k) {
-    const json& hs = level["HintOrders"][k];
+  for (size_t k = 0; k < level.HintOrders.size(); ++k) {
     std::string where = "HintOrders[" + std::to_string(k) + "]";
     hintSets.emplace_back();
-    if (!hs.is_object() || !hs.contains("HintInfos") || !hs["HintInfos"].is_array()) {
-      errors.push_back(where + ".HintInfos must be a list");
-      continue;
-    }
-    for (size_t i = 0; i < hs["HintInfos"].size(); ++i) {
-      const json& h = hs["HintInfos"][i];
+    for (size_t i = 0; i < level.HintOrders[k].size(); ++i) {
+      const LevelFile::Hint& h = level.HintOrders[k][i];
       HintLine line;
       line.where = where + ".HintInfos[" + std::to_string(i) + "]";
-      if (!h.is_object() || !h.contains("Hint") || !h["Hint"].is_string() ||
-          h["Hint"].get<std::string>().empty()) {
-        errors.push_back(line.where + ".Hint must be a non-empty text");
-        continue;
-      }
-      line.text = h["Hint"].get<std::string>();
+      line.text = h.text;
+      line.refIds = h.RefId;
       std::string label = line.where + " " + Quote(line.text);
-      if (!h.contains("RefId") || !h["RefId"].is_array()) {
-        errors.push_back(label + ": RefId must be a list of character ids");
-        continue;
-      }
-      bool bad = false;
-      for (const auto& r : h["RefId"]) {
-        if (!r.is_string() || !cast.count(r.get<std::string>())) {
-          errors.push_back(label + ": RefId names " + (r.is_string() ? r.get<std::string>() : "?") +
-                           ", who is no character");
-          bad = true;
-          continue;
-        }
-        line.refIds.push_back(r.get<std::string>());
-      }
-      if (!h.contains("rule")) {
+      if (h.rule.is_null()) {
         errors.push_back(label + " has no rule");
         continue;
       }
-      auto rule = HintRule::FromJson(h["rule"], error);
+      auto rule = HintRule::FromJson(h.rule, error);
       if (!rule) {
         errors.push_back(label + ": " + error);
         continue;
       }
       line.rule = *rule;
-      if (!bad) hintSets.back().push_back(std::move(line));
+      hintSets.back().push_back(std::move(line));
     }
   }
-  if (rep.setBySet && hintSets.size() < sets.size())
-    errors.push_back("a set-by-set level needs a hint set for every set (HintOrders has " +
-                     std::to_string(hintSets.size()) + ", LevelOrder " +
-                     std::to_string(sets.size()) + ")");
   if (rep.setBySet && hintSets.size() > sets.size())
     rep.warnings.push_back(
         "HintOrders has more entries than LevelOrder; the extra ones never show");

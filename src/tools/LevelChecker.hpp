@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelFile.hpp"
 #include "tools/SeatingPuzzle.hpp"
 
 /// What the check found in one puzzle: a set of a set-by-set level, or the whole of an
@@ -43,12 +44,13 @@ class LevelChecker {
   /// Counting stops here: beyond it the exact number says nothing useful.
   static constexpr int kSolutionCap = 1000;
 
-  /// Checks `level` (the parsed level file). `file` only labels the messages. Every character
-  /// the level names must be in `cast`.
+  /// Checks `level` (the parsed level file), read first by the game's own reader (`LevelFile`):
+  /// what the game would refuse to load is reported in its words, and nothing more is checked.
+  /// `file` only labels the report. Every character the level names must be in `cast`.
   static LevelReport Check(const nlohmann::json& level, const std::string& file,
                            const CharacterNames& cast);
 
-  /// Reads the seats of a level file as the rules see them. Sets `error` and returns what it
-  /// could read when a seat is malformed.
-  static std::vector<PuzzleSeat> ReadSeats(const nlohmann::json& level, std::string& error);
+  /// The seats of a level file as the rules see them (their attributes read). Sets `error` and
+  /// returns what it could read when a seat's attributes are malformed.
+  static std::vector<PuzzleSeat> ReadSeats(const LevelFile& level, std::string& error);
 };

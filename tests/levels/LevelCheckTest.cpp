@@ -15,12 +15,16 @@ using nlohmann::json;
 
 const CharacterNames kCast = {{"mia", "Mia"}, {"leo", "Leo"}, {"ada", "Ada"}, {"finn", "Finn"}};
 
+// A seat as the game reads it: the check reads level files with the game's own reader.
 json Seat(const std::string& id, const std::string& table, double x, json attributes) {
   return {{"id", id},
           {"model", "chair"},
           {"table", table},
           {"position", {x, 0, 0}},
           {"rotation", {0, 0, 0}},
+          {"HoldPos", {0, 0.5, 0}},
+          {"AirHoldPos", {0, 2, 0}},
+          {"FallPos", {0, 0, 1}},
           {"attributes", attributes}};
 }
 
@@ -179,12 +183,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"CharacterTwice",
                   [](json& l) { l["LevelOrder"][0]["Datas"][2]["NpcInfo"] = "mia"; },
                   -1,
-                  {"mia appears twice"},
+                  {"\"mia\" already has a card in the tray", "\"ada\" is no character of set 0"},
                   nullptr},
         CheckCase{"SeatTwice",
                   [](json& l) { l["LevelOrder"][0]["Datas"][2]["CorrectSlot"] = "s1"; },
                   -1,
-                  {"\"s1\" is already another's seat"},
+                  {"seat \"s1\" is already the seat of set 0, character 0"},
                   nullptr},
         CheckCase{"SeatOutsideThePanBounds",
                   [](json& l) {
@@ -192,6 +196,12 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   -1,
                   {"seat \"s4\" cannot be brought to the centre of view"},
+                  nullptr},
+        // Before: the check passed levels that the game refuses to load.
+        CheckCase{"ALevelTheGameWouldNotLoad",
+                  [](json& l) { l["seats"][3].erase("HoldPos"); },
+                  -1,
+                  {"seat \"s4\", HoldPos: is missing"},
                   nullptr},
         CheckCase{"AllAtOnceCountsTheWholeLevel",
                   [](json& l) { l["LevelData"]["ShowSetLoading"] = false; },
@@ -233,14 +243,14 @@ TEST(LevelCheck, AHintOfALaterSetMayNotListSeatedCharactersInItsRefId) {
   Hints(level, 1)[0]["RefId"] = {"ada", "mia"};
   LevelReport rep = LevelChecker::Check(level, "two.json", kCast);
   ASSERT_EQ(rep.errors.size(), 1u);
-  EXPECT_NE(rep.errors[0].find("RefId is [ada, mia] but the rule is about [ada]"),
-            std::string::npos)
+  EXPECT_NE(rep.errors[0].find("\"mia\" is no character of set 1"), std::string::npos)
       << rep.errors[0];
 }
 
 TEST(LevelCheck, AHintMayNotNameACharacterOfALaterSet) {
   json level = TwoSetLevel();
-  Hints(level, 0).push_back(Hint("Leo sits far from Finn", {"leo", "finn"},
+  // Finn has no card yet, so the line links only Leo; its rule still names Finn.
+  Hints(level, 0).push_back(Hint("Leo sits far from Finn", {"leo"},
                                  {{"type", "notSameTable"}, {"who", "leo"}, {"other", "finn"}}));
   LevelReport rep = LevelChecker::Check(level, "two.json", kCast);
   ASSERT_FALSE(rep.ok());
@@ -253,7 +263,8 @@ TEST(LevelCheck, ASetByASetLevelNeedsAHintSetForEverySet) {
   level["HintOrders"].erase(1);
   LevelReport rep = LevelChecker::Check(level, "two.json", kCast);
   ASSERT_FALSE(rep.ok());
-  EXPECT_NE(rep.errors[0].find("needs a hint set for every set"), std::string::npos);
+  EXPECT_NE(rep.errors[0].find("set-by-set play needs one per set"), std::string::npos)
+      << rep.errors[0];
 }
 
 TEST(LevelCheck, AllAtOnceTheSameHintsMustPinBothSetsTogether) {
