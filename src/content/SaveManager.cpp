@@ -1,5 +1,6 @@
 #include "content/SaveManager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "content/ProgressKeys.hpp"
@@ -27,6 +28,8 @@ void SaveManager::Awake() {
 void SaveManager::LoadData(const SharedIntData& data) {
   if (!data.variable) return;
   const std::string key = std::string(ProgressKeys::DataPrefix) + data.variable->name();
+  // What the file holds already includes any credit: loaded, it is the value itself.
+  credit_.erase(data.variable);
   data.variable->SetValue(engine::SaveFile::Of(engine()).LoadInt(key, data.defaultValue));
 }
 
@@ -42,7 +45,30 @@ void SaveManager::SaveData(SharedInt* value) {
   for (const SharedIntData& d : datas)
     if (d.variable && d.variable->name() == value->name())
       engine::SaveFile::Of(engine()).SaveInt(
-          std::string(ProgressKeys::DataPrefix) + d.variable->name(), d.variable->Value());
+          std::string(ProgressKeys::DataPrefix) + d.variable->name(),
+          d.variable->Value() + CreditOf(d.variable));
+}
+
+void SaveManager::Credit(SharedInt* value, int amount) {
+  if (!value || amount <= 0) return;
+  credit_[value] += amount;
+  SaveData(value);
+}
+
+int SaveManager::PayCredit(SharedInt* value, int amount) {
+  auto it = credit_.find(value);
+  if (!value || amount <= 0 || it == credit_.end()) return 0;
+  const int moved = std::min(amount, it->second);
+  // The credit goes down first, so the write the setter's listeners make holds the same sum.
+  it->second -= moved;
+  if (it->second == 0) credit_.erase(it);
+  value->SetValue(value->Value() + moved);
+  return moved;
+}
+
+int SaveManager::CreditOf(const SharedInt* value) const {
+  auto it = credit_.find(value);
+  return it == credit_.end() ? 0 : it->second;
 }
 
 void SaveManager::SaveBoolData(SharedBool* value) {

@@ -1,6 +1,7 @@
 // Restores the listed progress values from the save file when created; writes one back on request.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "content/SharedBoolData.hpp"
@@ -40,9 +41,21 @@ class SaveManager : public engine::Component {
   /// Sets every `ResettebaleValues` value to its entry's default (through its setter).
   void ResetForNewLevel();
 
+  /// Earned but not yet shown: from now on the save file holds `value` plus `amount` (written at
+  /// once), while the value itself, and so everything on the screen, stays as it is until
+  /// `PayCredit` moves the credit over. A won level's coin reward is saved this way at the win,
+  /// and its coin burst only shows it being paid. Null or a non-positive amount: nothing.
+  void Credit(SharedInt* value, int amount);
+  /// Moves up to `amount` of `value`'s credit into the value (through its setter); the save file
+  /// keeps the same number. Returns how much moved (0 without credit).
+  int PayCredit(SharedInt* value, int amount);
+  /// The credit `value` holds, 0 for none.
+  int CreditOf(const SharedInt* value) const;
+
   void Awake() override;
 
  private:
   void LoadData(const SharedIntData& data);
   void LoadBoolData(const SharedBoolData& data);
+  std::map<const SharedInt*, int> credit_;
 };

@@ -14,6 +14,7 @@
 #include "platform/Inspect.hpp"
 #include "platform/Log.hpp"
 #include "platform/Prefs.hpp"
+#include "platform/SaveFile.hpp"
 #include "platform/SceneObject.hpp"
 #include "platform/Transform.hpp"
 #include "platform/ui/Text.hpp"
@@ -113,6 +114,8 @@ void LevelLoader::loadscene() {
   if (!icon) return;
   if (PlayButtonHand) PlayButtonHand->SetActive(false);
   HapticMedium();
+  // Which pack and which level in it: one change of the save, never half of it.
+  engine::SaveFile::Batch oneWrite(engine());
   Set(CurrentWorldINT, icon->WorldID);
   // A finished pack (one past its last level) resumes at its last level, the number shown.
   int last = icon->ShownLevel();

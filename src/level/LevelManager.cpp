@@ -9,6 +9,7 @@
 #include "content/LevelListData.hpp"
 #include "content/NpcInfo.hpp"
 #include "content/PackData.hpp"
+#include "content/SaveManager.hpp"
 #include "content/SharedBool.hpp"
 #include "content/SharedEvent.hpp"
 #include "content/SharedInt.hpp"
@@ -29,6 +30,7 @@
 #include "platform/Inspect.hpp"
 #include "platform/Log.hpp"
 #include "platform/Prefs.hpp"
+#include "platform/SaveFile.hpp"
 #include "platform/Transform.hpp"
 #include "platform/UiParticleEffect.hpp"
 #include "platform/VirtualCamera.hpp"
@@ -158,6 +160,11 @@ void LevelManager::OnDisable() {
   fallCam.Remove(this);
 }
 
+void LevelManager::OnDestroy() {
+  if (SaveManager::Instance && TotalCoinsINT)
+    SaveManager::Instance->PayCredit(TotalCoinsINT, SaveManager::Instance->CreditOf(TotalCoinsINT));
+}
+
 // ---- sets ----
 
 int LevelManager::SetCount() const {
@@ -285,6 +292,8 @@ void LevelManager::ReduceHearts() {
   // Hearts stop at nothing and a level fails once: a figure still falling when the last heart
   // went takes nothing more.
   if (isGameFail || ui->HeartCount <= 0) return;
+  // A figure still falling when the level was won costs nothing: the win's stars are saved.
+  if (isGameWin) return;
   ui->HeartCount -= 1;
   int count = ui->HeartCount;
   if (count < static_cast<int>(ui->HeartParticles.size()) &&
@@ -307,22 +316,39 @@ void LevelManager::LevelCompleted() {
   isGameWin = true;
   ::Uicontoller* ui = Uicontoller.get();
   if (ui && ui->CompassCanvas) ui->CompassCanvas->SetActive(false);
-  const int won = ValueOf(CurrentLevelINT);
-  Set(CurrentLevelINT, won + 1);
-  if (allLevelsList && currentWorldID >= 0 &&
-      currentWorldID < static_cast<int>(allLevelsList->AllPacks.size())) {
-    const PackData& pack = allLevelsList->AllPacks[static_cast<size_t>(currentWorldID)];
-    const int n = static_cast<int>(pack.LevelsList.size());
-    // The counter is the number of the level to resume (from 1). It reaches n when level n is
-    // the next to play, and one past it, "finished", only when that last level itself is won:
-    // the pack card must not call a pack completed while its last level is still unplayed.
-    if (pack.LastPlayedLevelId) {
-      const int last = pack.LastPlayedLevelId->Value();
-      if (last < n || (last == n && won == n - 1)) pack.LastPlayedLevelId->SetValue(last + 1);
+  // The whole result of the level (passed, the pack's counter, its stars and its reward) goes
+  // to the save file in this one write, at the win: a player who quits while the panel counts
+  // the stars up or the coins fly has them all at the next start. The panel and the burst then
+  // only show what is already saved.
+  {
+    engine::SaveFile::Batch oneWrite(engine());
+    const int won = ValueOf(CurrentLevelINT);
+    Set(CurrentLevelINT, won + 1);
+    if (allLevelsList && currentWorldID >= 0 &&
+        currentWorldID < static_cast<int>(allLevelsList->AllPacks.size())) {
+      const PackData& pack = allLevelsList->AllPacks[static_cast<size_t>(currentWorldID)];
+      const int n = static_cast<int>(pack.LevelsList.size());
+      // The counter is the number of the level to resume (from 1). It reaches n when level n is
+      // the next to play, and one past it, "finished", only when that last level itself is won:
+      // the pack card must not call a pack completed while its last level is still unplayed.
+      if (pack.LastPlayedLevelId) {
+        const int last = pack.LastPlayedLevelId->Value();
+        if (last < n || (last == n && won == n - 1)) pack.LastPlayedLevelId->SetValue(last + 1);
+      }
     }
+    CalculateStars();
+    starsCounted_ = true;
+    const int hearts = ui ? std::clamp(ui->HeartCount, 0, 3) : 0;
+    CurrentLevelCoinReward = RewardFor(hearts);
+    if (SaveManager::Instance) SaveManager::Instance->Credit(TotalCoinsINT, CurrentLevelCoinReward);
   }
   if (controls) controls->LevelComlpleteZoomOut();
   StartCoroutine(WinSequence());
+}
+
+int LevelManager::RewardFor(int hearts) const {
+  if (!allLevelsList) return 0;
+  return hearts == 3 ? allLevelsList->R3 : hearts == 2 ? allLevelsList->R2 : allLevelsList->R1;
 }
 
 engine::Task LevelManager::WinSequence() {
@@ -337,6 +363,8 @@ engine::Task LevelManager::WinSequence() {
 }
 
 void LevelManager::CalculateStars() {
+  // The win counted them already; the win panel's call must not count them twice.
+  if (starsCounted_) return;
   if (Uicontoller && StarsINT)
     StarsINT->SetValue(StarsINT->Value() + std::max(0, Uicontoller->HeartCount));
 }
@@ -351,6 +379,8 @@ void LevelManager::NextLevel() {
     return;
   }
   engine::Log::Of(engine()).Error("New World Unlocking");
+  // The pack's end is one change of the save: level 0, the next pack unlocked and announced.
+  engine::SaveFile::Batch oneWrite(engine());
   Set(CurrentLevelINT, 0);
   int next = (pack + 1) % static_cast<int>(packs.size());
   SharedBool* unlocked = packs[static_cast<size_t>(next)].UnlockStatus;

@@ -125,7 +125,7 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   };
   static FallCamNotification fallCam;
 
-  /// Coin reward of the level just won (set by the win panel).
+  /// Coin reward of the level just won (set at the win, and again by the win panel).
   int CurrentLevelCoinReward = 0;
   /// Coin price of play-on.
   int PlayOnValue = 0;
@@ -142,8 +142,10 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   void ReduceHearts();
   /// Wins the level (once; later calls are ignored until play-on clears the flags).
   void LevelCompleted();
-  /// Adds the hearts left to the stars value.
+  /// Adds the hearts left to the stars value (once per win: the win itself counts them).
   void CalculateStars();
+  /// The coin reward for a win with `hearts` hearts left: `R3`, `R2`, else `R1`.
+  int RewardFor(int hearts) const;
   /// Reloads the pack scene for the next level, or ends the pack.
   void NextLevel();
   /// Guides the player home to unlock the next pack; `C` is the "StarsUnlock" preference.
@@ -183,6 +185,9 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   void Update() override;
   void OnEnable() override;
   void OnDisable() override;
+  /// Pays out what is left of a won level's credited reward: leaving the scene before its coin
+  /// burst has shown it all (home from the win panel, say) must not hide it until the next start.
+  void OnDestroy() override;
 
  private:
   engine::Task LoadLevelassets(bool useDelay);
@@ -195,4 +200,5 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
 
   float dur = 0.085f;
   bool loadingSet_ = false;
+  bool starsCounted_ = false;
 };

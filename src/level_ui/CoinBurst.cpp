@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "content/SaveManager.hpp"
 #include "content/SharedInt.hpp"
 #include "feedback/HapticController.hpp"
 #include "platform/Engine.hpp"
@@ -11,20 +12,20 @@
 
 PC_INSPECT(CoinBurst, MoneyAmount, Arrived, ContinueAt, Continued)
 
-namespace {
-
-void Pay(engine::Engine& e, SharedInt* coins, int amount) {
-  if (!coins || amount <= 0) return;
-  coins->SetValue(coins->Value() + amount);
-  engine::Prefs::Of(e).SetInt("Coins", coins->Value());
+void CoinBurst::Pay(int amount) {
+  if (!Coins || amount <= 0) return;
+  if (fromCredit) {
+    if (!SaveManager::Instance || SaveManager::Instance->PayCredit(Coins, amount) == 0) return;
+  } else {
+    Coins->SetValue(Coins->Value() + amount);
+  }
+  engine::Prefs::Of(engine()).SetInt("Coins", Coins->Value());
 }
-
-}  // namespace
 
 void CoinBurst::CoinArrived() {
   Arrived += 1;
   if (HapticController::instance) HapticController::instance->HapticL();
-  Pay(engine(), Coins, 1);
+  Pay(1);
   if (Arrived == ContinueAt) Continue();
 }
 
@@ -41,5 +42,5 @@ void CoinBurst::OnDestroy() {
   // Coins still flying (or not yet out) when the scene ends are paid rather than lost.
   int unpaid = MoneyAmount - Arrived;
   Arrived = MoneyAmount;
-  Pay(engine(), Coins, unpaid);
+  Pay(unpaid);
 }

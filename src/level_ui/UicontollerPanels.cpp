@@ -8,6 +8,7 @@
 #include "camera/SwipeControls.hpp"
 #include "content/LevelListData.hpp"
 #include "content/PackData.hpp"
+#include "content/SaveManager.hpp"
 #include "content/SharedBool.hpp"
 #include "content/SharedInt.hpp"
 #include "feedback/HapticController.hpp"
@@ -84,6 +85,7 @@ engine::Task Uicontoller::CashExplode(int MoneyAmount, std::function<void()> cal
   engine::SceneObject* burstObj = engine().CreateObject("CoinBurst", parent);
   engine::Ref<CoinBurst> burst(burstObj->AddComponent<CoinBurst>());
   burst->Coins = lm->TotalCoinsINT;
+  burst->fromCredit = SaveManager::Instance && SaveManager::Instance->CreditOf(burst->Coins) > 0;
   burst->MoneyAmount = std::max(0, MoneyAmount);
   burst->callback = std::move(callback);
   // A reward below five coins would otherwise never move the player on from the win panel.

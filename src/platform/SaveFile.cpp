@@ -56,7 +56,21 @@ void SaveFile::Reload() {
   if (damaged) Write();
 }
 
+SaveFile::Batch::Batch(Engine& e) : file_(&SaveFile::Of(e)) {
+  ++file_->batches_;
+}
+
+SaveFile::Batch::~Batch() {
+  if (--file_->batches_ > 0 || !file_->batchDirty_) return;
+  file_->batchDirty_ = false;
+  file_->Write();
+}
+
 void SaveFile::Write() {
+  if (batches_ > 0) {
+    batchDirty_ = true;
+    return;
+  }
   nlohmann::json doc = nlohmann::json::object();
   for (auto& [k, v] : ints_)
     doc[k] = v;

@@ -27,6 +27,21 @@ class SaveFile {
   /// already holds that very value.
   void SaveInt(const std::string& key, int value);
   void SaveBool(const std::string& key, bool value);
+  /// While one is alive, saves change the values in memory only; when the outermost one ends,
+  /// everything saved meanwhile reaches the file in one write. A result that spans several values
+  /// (a won level: its number, the pack's counter, the stars and the reward) is then on disk as a
+  /// whole or not at all, whenever the game is killed.
+  class Batch {
+   public:
+    explicit Batch(Engine& e);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    SaveFile* file_;
+  };
+
   bool HasKey(const std::string& key) const {
     return ints_.count(key) > 0 || bools_.count(key) > 0;
   }
@@ -39,6 +54,8 @@ class SaveFile {
   void Write();
   Engine* engine_;
   bool unwritten_ = false;  // the last write was refused: the file may lag behind memory
+  int batches_ = 0;
+  bool batchDirty_ = false;
   std::map<std::string, int> ints_;
   std::map<std::string, bool> bools_;
 };

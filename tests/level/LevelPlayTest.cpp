@@ -244,15 +244,17 @@ TEST_F(LevelPlayFixture, AllAtOnceTheLevelIsWonWhenTheTrayIsEmpty) {
   Place("mia", "s1");
   Place("leo", "s2");
   EXPECT_FALSE(lm().isGameWin);
+  const int stars = content->progress.stars->Value();
   Place("ana", "s3");
   EXPECT_TRUE(lm().isGameWin);
   EXPECT_EQ(Logged("Set Complete"), 3);
   EXPECT_EQ(Logged("Level Completed"), 1);
+  // The hearts are counted as stars at the win itself (saved with it), once.
+  EXPECT_EQ(content->progress.stars->Value(), stars + 3);
 
-  // The figures celebrate; 1.25 s later the win panel takes over with the hearts as stars.
+  // The figures celebrate; 1.25 s later the win panel takes over.
   for (auto& f : lm().AllCharacters)
     EXPECT_TRUE(f->characterAnim->GetBool("Win"));
-  int stars = content->progress.stars->Value();
   Wait(1.3f);
   EXPECT_EQ(content->progress.stars->Value(), stars + 3);
   Wait(0.6f);

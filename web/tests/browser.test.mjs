@@ -203,6 +203,9 @@ test('a won level is still won after a reload and after the browser is closed', 
   }, 'the first level to be won');
   await until(page, async () => (await values()).CurrentLevel === 1, 'the next level to be current');
   const saved = await values();
+  // The reward is saved with the win; on the screen it arrives only with the coin burst.
+  const reward = (await levelManager()).fields.CurrentLevelCoinReward;
+  assert.ok(reward > 0);
   // Everything saved has reached IndexedDB before the page goes.
   await until(page, () => page.evaluate(() => Module.ccall('pc_pending_saves', 'number', [], []) === 0),
     'the saves to be stored');
@@ -212,7 +215,7 @@ test('a won level is still won after a reload and after the browser is closed', 
   const reloaded = await values();
   assert.equal(reloaded.CurrentLevel, 1);
   assert.equal(reloaded.TutorialStep1, true);
-  assert.equal(reloaded.Coins, saved.Coins);
+  assert.equal(reloaded.Coins, saved.Coins + reward);
   assert.equal(reloaded.Stars, saved.Stars);
   // A returning player starts on the home screen, not in the tutorial.
   await until(page, async () => (await query(page, { cmd: 'scene' })).index === 0, 'the home screen');
@@ -222,7 +225,7 @@ test('a won level is still won after a reload and after the browser is closed', 
   const relaunched = await values();
   assert.equal(relaunched.CurrentLevel, 1);
   assert.equal(relaunched.TutorialStep1, true);
-  assert.equal(relaunched.Coins, saved.Coins);
+  assert.equal(relaunched.Coins, saved.Coins + reward);
 });
 
 test('two fingers pinching apart on the second level zoom the view in', async () => {
