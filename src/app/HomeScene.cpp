@@ -13,6 +13,7 @@
 #include "home/BuyPanel.hpp"
 #include "home/InfoPanel.hpp"
 #include "home/LevelLoader.hpp"
+#include "home/SaveNotice.hpp"
 #include "home/SettingsPanel.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
@@ -100,6 +101,16 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
   BuyPanel* buy = HomeWidgets::Buy(e, canvas, loaderRef);
   InfoPanel* info = HomeWidgets::Info(e, canvas, loaderRef);
   settings->gameObject()->transform()->SetAsLastSibling();
+
+  // What the player must know about the save, over the top of the list for a few seconds; it
+  // catches no press.
+  SceneObject* banner = HomeWidgets::Ui(e, "SaveNotice", canvas, {540, 1490, 0}, {980, 130});
+  HomeWidgets::Picture(banner, "panel_dark");
+  engine::Text* noticeText =
+      HomeWidgets::Label(e, "SaveNoticeText", banner, {0, 0, 0}, {920, 110}, 36);
+  auto* notice = e.CreateObject("SaveNoticeShow")->AddComponent<SaveNotice>();
+  notice->Banner = banner;
+  notice->Label = noticeText;
 
   loader->allLevelsList = &content.catalogue;
   loader->ContentHolder = content_->transform();

@@ -1,13 +1,18 @@
 #include "content/SaveManager.hpp"
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/ProgressKeys.hpp"
 #include "content/SharedBool.hpp"
 #include "content/SharedInt.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Log.hpp"
 #include "platform/SaveFile.hpp"
+#include "platform/Storage.hpp"
 
 engine::Ref<SaveManager> SaveManager::Instance;
 
@@ -15,6 +20,7 @@ void SaveManager::Awake() {
   if (!Instance) {
     Instance = engine::Ref<SaveManager>(this);
     engine().DontDestroyOnLoad(gameObject());
+    CheckSaveFile();
   } else {
     engine().Destroy(gameObject());
   }
@@ -23,6 +29,60 @@ void SaveManager::Awake() {
     LoadData(d);
   for (const SharedBoolData& d : Booldatas)
     LoadBoolData(d);
+}
+
+void SaveManager::CheckSaveFile() {
+  std::set<std::string> ints, bools = {ProgressKeys::Haptic, ProgressKeys::Sound};
+  for (const SharedIntData& d : datas)
+    if (d.variable) ints.insert(std::string(ProgressKeys::DataPrefix) + d.variable->name());
+  for (const SharedBoolData& d : Booldatas)
+    if (d.variable) bools.insert(std::string(ProgressKeys::DataPrefix) + d.variable->name());
+
+  engine::SaveFile& file = engine::SaveFile::Of(engine());
+  std::vector<std::string> problems, forget;
+  std::vector<std::pair<std::string, int>> clamp;
+  for (const auto& [key, value] : file.ints()) {
+    if (bools.count(key)) {
+      problems.push_back("\"" + key + "\" is a number, must be true or false");
+      forget.push_back(key);
+    } else if (!ints.count(key)) {
+      problems.push_back("\"" + key + "\" is no key the game keeps");
+      forget.push_back(key);
+    } else if (value < 0 || value > kMaxCount) {
+      problems.push_back("\"" + key + "\" is " + std::to_string(value) + ", must be 0 to " +
+                         std::to_string(kMaxCount));
+      clamp.emplace_back(key, std::clamp(value, 0, kMaxCount));
+    }
+  }
+  for (const auto& [key, value] : file.bools()) {
+    if (ints.count(key)) {
+      problems.push_back("\"" + key + "\" is " + (value ? "true" : "false") +
+                         ", must be a whole number");
+      forget.push_back(key);
+    } else if (!bools.count(key)) {
+      problems.push_back("\"" + key + "\" is no key the game keeps");
+      forget.push_back(key);
+    }
+  }
+  if (problems.empty()) return;
+
+  engine::Storage& storage = engine::Storage::Of(engine());
+  const std::string copy = storage.KeepAside(engine::SaveFile::kFileName);
+  std::string text;
+  for (const std::string& p : problems)
+    text += (text.empty() ? "" : "; ") + p;
+  engine::Log::Of(engine()).Error(
+      "save file: " + storage.folder() + "/" + engine::SaveFile::kFileName + " is damaged (" +
+      text + "); kept aside as " + (copy.empty() ? "nothing" : copy) +
+      ", using defaults for a wrong type or an unknown key and the nearest allowed count");
+  if (storage.notice().empty())
+    storage.SetNotice("A damaged save was found and kept aside; some progress may reset");
+  // Mended in one write: wrong types and unknown keys dropped, counts brought into range.
+  engine::SaveFile::Batch oneWrite(engine());
+  for (const std::string& key : forget)
+    file.Forget(key);
+  for (const auto& [key, value] : clamp)
+    file.SaveInt(key, value);
 }
 
 void SaveManager::LoadData(const SharedIntData& data) {

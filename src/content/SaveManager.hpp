@@ -52,9 +52,16 @@ class SaveManager : public engine::Component {
   /// The credit `value` holds, 0 for none.
   int CreditOf(const SharedInt* value) const;
 
+  /// The largest count a listed integer may hold; every listed integer is a count or an index,
+  /// 0 or more.
+  static constexpr int kMaxCount = 1000000000;
+
   void Awake() override;
 
  private:
+  /// Reports and mends what the save file holds that the game cannot keep: a key no listed value
+  /// (nor a switch) has, a value of the wrong type, a count out of 0..kMaxCount.
+  void CheckSaveFile();
   void LoadData(const SharedIntData& data);
   void LoadBoolData(const SharedBoolData& data);
   std::map<const SharedInt*, int> credit_;

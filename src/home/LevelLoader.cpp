@@ -16,6 +16,7 @@
 #include "platform/Prefs.hpp"
 #include "platform/SaveFile.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/Storage.hpp"
 #include "platform/Transform.hpp"
 #include "platform/ui/Text.hpp"
 #include "scenes/SceneContoller.hpp"
@@ -48,8 +49,10 @@ void HapticMedium() {
 void LevelLoader::Awake() {
   GenericSingletonClass<LevelLoader>::Awake();
   SceneContoller* scenes = SceneContoller::Instance;
+  // A save that could not be read is no new player: the home screen says so instead.
+  const bool unreadSave = engine::Storage::Of(engine()).isKept(engine::SaveFile::kFileName);
   if (engine::Prefs::Of(engine()).GetInt(ProgressKeys::Tut, 0) != 0 || ValueOf(isBuyTutShow) ||
-      ValueOf(CurrentWorldINT) != 0) {
+      ValueOf(CurrentWorldINT) != 0 || unreadSave) {
     if (scenes) scenes->FadeEnd();
   } else {
     // A new player goes straight into the first level, where the tutorial waits.

@@ -38,6 +38,10 @@ void SaveFile::SaveBool(const std::string& key, bool value) {
   Write();
 }
 
+void SaveFile::Forget(const std::string& key) {
+  if (ints_.erase(key) + bools_.erase(key) > 0) Write();
+}
+
 void SaveFile::Reload() {
   ints_.clear();
   bools_.clear();

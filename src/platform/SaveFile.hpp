@@ -27,6 +27,8 @@ class SaveFile {
   /// already holds that very value.
   void SaveInt(const std::string& key, int value);
   void SaveBool(const std::string& key, bool value);
+  /// Drops `key` (of either type) and writes the file; nothing when it holds no value.
+  void Forget(const std::string& key);
   /// While one is alive, saves change the values in memory only; when the outermost one ends,
   /// everything saved meanwhile reaches the file in one write. A result that spans several values
   /// (a won level: its number, the pack's counter, the stars and the reward) is then on disk as a

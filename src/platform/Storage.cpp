@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +67,8 @@ std::string Storage::DefaultFolder() {
 void Storage::SetFolder(const std::string& folder) {
   folder_ = folder;
   swept_ = 0;
+  kept_.clear();
+  notice_.clear();
   if (!folder_.empty()) {
     std::error_code ec;
     fs::create_directories(folder_, ec);
@@ -89,12 +92,78 @@ std::string Storage::PathOf(const std::string& fileName) const {
 Storage::ReadResult Storage::Read(const std::string& fileName) const {
   ReadResult r;
   if (folder_.empty()) return r;
-  std::ifstream in(PathOf(fileName), std::ios::binary);
-  if (!in) return r;
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::string path = PathOf(fileName);
+  auto damaged = [&r](std::string why) {
+    r.status = ReadResult::Status::kCorrupt;
+    r.problem = std::move(why);
+    return r;
+  };
+  // Non-blocking: a FIFO put in the file's place would otherwise wait for a writer for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return r;  // nothing saved yet
+    const int err = errno;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      return damaged("it is a folder, not a file");
+    r.status = ReadResult::Status::kUnreadable;
+    r.problem = std::string("cannot be opened: ") + std::strerror(err);
+    return r;
+  }
+  struct stat st {};
+  std::string why;
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    r.status = ReadResult::Status::kUnreadable;
+    r.problem = std::string("cannot be read: ") + std::strerror(err);
+    return r;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    why = "it is a folder, not a file";
+  } else if (S_ISFIFO(st.st_mode)) {
+    why = "it is a pipe (FIFO), not a file";
+  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    why = "it is a device, not a file";
+  } else if (S_ISSOCK(st.st_mode)) {
+    why = "it is a socket, not a file";
+  } else if (!S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+  } else if (st.st_size > kMaxFileBytes) {
+    why = "it is " + std::to_string(static_cast<long long>(st.st_size)) + " bytes, more than the " +
+          std::to_string(kMaxFileBytes) + " a save can hold";
+  }
+  if (!why.empty()) {
+    ::close(fd);
+    return damaged(why);
+  }
+  // Read at most one byte past the limit: a file that grows while it is read is still bounded.
+  std::string text;
+  text.reserve(static_cast<size_t>(st.st_size));
+  char chunk[16384];
+  bool failed = false;
+  while (text.size() <= static_cast<size_t>(kMaxFileBytes)) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      failed = true;
+      break;
+    }
+    if (n == 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+  }
+  const int readErr = errno;
+  ::close(fd);
+  if (failed) {
+    r.status = ReadResult::Status::kUnreadable;
+    r.problem = std::string("cannot be read: ") + std::strerror(readErr);
+    return r;
+  }
+  if (text.size() > static_cast<size_t>(kMaxFileBytes))
+    return damaged("it is more than the " + std::to_string(kMaxFileBytes) +
+                   " bytes a save can hold");
   try {
-    r.doc = nlohmann::json::parse(text.str());
+    r.doc = nlohmann::json::parse(text);
     r.status = ReadResult::Status::kOk;
   } catch (const nlohmann::json::exception& e) {
     r.status = ReadResult::Status::kCorrupt;
@@ -104,8 +173,17 @@ Storage::ReadResult Storage::Read(const std::string& fileName) const {
   return r;
 }
 
+void Storage::Keep(const std::string& fileName) {
+  if (!isKept(fileName)) kept_.push_back(fileName);
+}
+
+bool Storage::isKept(const std::string& fileName) const {
+  return std::find(kept_.begin(), kept_.end(), fileName) != kept_.end();
+}
+
 bool Storage::Write(const std::string& fileName, const nlohmann::json& doc) {
   if (folder_.empty()) return true;
+  if (isKept(fileName)) return false;
   // Keys are the player's data: text that is not valid UTF-8 is stored replaced, never refused.
   const std::string data = doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   const std::string target = PathOf(fileName);
@@ -117,6 +195,7 @@ bool Storage::Write(const std::string& fileName, const nlohmann::json& doc) {
     const std::string reason = std::strerror(errno);
     ::unlink(temp.c_str());
     Log::Of(*engine_).Error("storage: cannot " + std::string(what) + " " + target + ": " + reason);
+    notice_ = "Progress cannot be saved right now (" + reason + ")";
     return false;
   };
 
@@ -153,12 +232,21 @@ bool Storage::Write(const std::string& fileName, const nlohmann::json& doc) {
 std::string Storage::KeepAside(const std::string& fileName) {
   if (folder_.empty()) return "";
   const std::string source = PathOf(fileName);
+  struct stat st {};
+  if (::lstat(source.c_str(), &st) != 0) return "";
   std::error_code ec;
-  if (!fs::exists(source, ec)) return "";
   std::string copy = source + ".corrupt-" + UtcStamp();
-  for (int n = 2; fs::exists(copy, ec); ++n)
+  for (int n = 2; fs::exists(fs::symlink_status(copy, ec)); ++n)
     copy = source + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-  fs::copy_file(source, copy, ec);
+  // stat, not lstat: a link to a readable file of sane size is copied like the file itself.
+  struct stat target {};
+  const bool plain = ::stat(source.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
+                     target.st_size <= kMaxFileBytes;
+  if (plain) {
+    fs::copy_file(source, copy, ec);
+  } else {
+    fs::rename(source, copy, ec);
+  }
   if (ec) return "";
   return copy;
 }
@@ -168,6 +256,15 @@ bool Storage::ReadEntries(
     const std::function<bool(const std::string& key, const nlohmann::json& value)>& take) {
   ReadResult r = Read(fileName);
   if (r.status == ReadResult::Status::kMissing) return false;
+  if (r.status == ReadResult::Status::kUnreadable) {
+    // It may hold everything the player earned: never written over, never moved, this session.
+    Keep(fileName);
+    Log::Of(*engine_).Error(what + ": " + folder_ + "/" + fileName + " " + r.problem +
+                            "; it is left untouched and nothing is saved over it until the next "
+                            "start, using defaults meanwhile");
+    notice_ = "Your saved progress could not be read; it is kept and nothing is saved this time";
+    return false;
+  }
   std::string problem = r.problem;
   if (r.status == ReadResult::Status::kOk) {
     if (!r.doc.is_object()) {
@@ -183,6 +280,7 @@ bool Storage::ReadEntries(
   Log::Of(*engine_).Error(what + ": " + folder_ + "/" + fileName + " is damaged (" + problem +
                           "); kept aside as " + (copy.empty() ? "nothing" : copy) +
                           ", using defaults for what could not be read");
+  if (notice_.empty()) notice_ = "A damaged save was found and kept aside; some progress may reset";
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -25,13 +26,20 @@ class Storage {
 
   /// The outcome of reading one file.
   struct ReadResult {
-    enum class Status { kMissing, kOk, kCorrupt };
+    /// kMissing: no such file, the only "nothing saved yet". kCorrupt: something is there but it
+    /// holds no readable document (bad JSON, a folder, a FIFO, a device, too big). kUnreadable:
+    /// a file is there but could not be opened or read (permissions, an I/O error): it may hold
+    /// the player's progress, so it is left as it is.
+    enum class Status { kMissing, kOk, kCorrupt, kUnreadable };
     Status status = Status::kMissing;
     /// The parsed document (kOk), or null.
     nlohmann::json doc;
-    /// Why the file could not be read (kCorrupt), for the log.
+    /// Why the file could not be read (kCorrupt, kUnreadable), for the log.
     std::string problem;
   };
+
+  /// Far above any real save or preferences file; a bigger one is damaged.
+  static constexpr long long kMaxFileBytes = 1 << 20;
 
   static Storage& Of(Engine& e);
 
@@ -44,14 +52,29 @@ class Storage {
   /// $HOME/.local/share/placecards, else "" (no disk). Backends may pass their own instead.
   static std::string DefaultFolder();
 
-  /// Reads and parses `fileName` in the folder.
+  /// Reads and parses `fileName` in the folder. Only a regular file of at most `kMaxFileBytes`
+  /// is read; it is opened so that nothing (a FIFO, a device) can block the game.
   ReadResult Read(const std::string& fileName) const;
   /// Replaces `fileName` with `doc` atomically. False (after logging one error) when the disk
-  /// refused; the old file is then untouched.
+  /// refused, or at once when the file is kept as it is for this session (`Keep`); the old file
+  /// is then untouched.
   bool Write(const std::string& fileName, const nlohmann::json& doc);
-  /// Copies a bad file aside as "<name>.corrupt-<UTC time>" (unique) and returns the copy's path,
-  /// or "" when there was nothing to copy.
+  /// Sets a bad file aside as "<name>.corrupt-<UTC time>" (unique) and returns that path, or ""
+  /// when there was nothing to keep. A regular file within the size limit is copied (it stays in
+  /// place until the next write replaces it); anything else (a folder, a FIFO, a link to a device,
+  /// a huge file) is moved aside, since it holds nothing the game could read.
   std::string KeepAside(const std::string& fileName);
+  /// From now on, for this session, `fileName` is never written over (an unreadable save may
+  /// still hold the player's progress).
+  void Keep(const std::string& fileName);
+  bool isKept(const std::string& fileName) const;
+
+  /// What the player should be told about the save folder (a short line for the home screen),
+  /// or "" when all is well. Set when a file could not be read, was damaged, or a write failed.
+  const std::string& notice() const { return notice_; }
+  void SetNotice(const std::string& text) { notice_ = text; }
+  /// The notice, which is then cleared (each one is shown once).
+  std::string TakeNotice() { return std::exchange(notice_, std::string()); }
   /// Reads `fileName` as an object of keyed values, handing each entry to `take`, which returns
   /// false for a value it cannot hold (the entry is then skipped). A missing file reads as empty.
   /// An unreadable file, one that is no object, or one with a value `take` refused is copied
@@ -92,6 +115,8 @@ class Storage {
   int nextListener_ = 1;
   int swept_ = 0;
   unsigned tempCounter_ = 0;
+  std::vector<std::string> kept_;
+  std::string notice_;
 };
 
 }  // namespace engine
