@@ -44,6 +44,10 @@ std::string Dump(const json& j) {
 Automation::Automation(engine::Engine& e, float dt) : engine_(&e), dt_(dt), input_(e) {
   engine::Input::Of(e);
   logSink_ = engine::Log::Of(e).AddSink([this](const engine::LogLine& l) {
+    if (pendingLogs_.size() >= kMaxPendingLogs) {
+      ++droppedLogs_;
+      return;
+    }
     pendingLogs_.push_back({{"level", l.level == engine::LogLevel::kError ? "error" : "info"},
                             {"text", l.text},
                             {"frame", l.frame}});
@@ -167,8 +171,10 @@ json Automation::Run(const json& c) {
     return answer;
   }
   if (cmd == "logs") {
-    answer["lines"] = pendingLogs_;
+    answer["lines"] = std::move(pendingLogs_);
+    answer["dropped"] = droppedLogs_;
     pendingLogs_ = json::array();
+    droppedLogs_ = 0;
     return answer;
   }
   if (cmd == "haptics") {

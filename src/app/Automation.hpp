@@ -17,6 +17,9 @@
 /// recorded input is applied at its frames as those frames run.
 class Automation {
  public:
+  /// Most unread log lines kept for the next `logs` answer; later ones are counted, not kept.
+  static constexpr size_t kMaxPendingLogs = 10000;
+
   Automation(engine::Engine& e, float dt);
   ~Automation();
 
@@ -54,6 +57,8 @@ class Automation {
   bool quit_ = false;
   int logSink_ = 0;
   nlohmann::json pendingLogs_ = nlohmann::json::array();
+  /// Lines logged since the last `logs` answer that did not fit in `kMaxPendingLogs`.
+  int64_t droppedLogs_ = 0;
 };
 
 /// `placecards --headless --automation …` (and `--headless --replay FILE` without

@@ -102,7 +102,10 @@ void Input::SetMouseButton(int button, bool down) {
 }
 
 void Input::SetKey(const std::string& key, bool down) {
-  if (key.empty()) return;
+  // Key names are short ("C", "Escape", "F11"); anything else is no key. Only keys in play are
+  // remembered, and only so many at once, so a flood of made-up names cannot grow the table.
+  if (key.empty() || key.size() > kMaxKeyName) return;
+  if (keys_.find(key) == keys_.end() && (!down || keys_.size() >= kMaxKeysInPlay)) return;
   Button& b = keys_[key];
   if (down && !b.raw) b.pressedSince = true;
   if (!down && b.raw) b.releasedSince = true;
@@ -193,6 +196,12 @@ void Input::Latch() {
     LatchButton(b);
   for (auto& [name, b] : keys_)
     LatchButton(b);
+  // A key that is up, with nothing left to report, is forgotten; asking for it reads "not held".
+  std::erase_if(keys_, [](const auto& k) {
+    const Button& b = k.second;
+    return !b.raw && !b.held && !b.down && !b.up && !b.pressedSince && !b.releasedSince &&
+           !b.releaseNext;
+  });
 
   for (int i = 0; i < 3; ++i)
     pointerButtons_[i] = {mouse_[i].held, mouse_[i].down, mouse_[i].up};

@@ -106,8 +106,15 @@ class Input {
   void SetMouseButton(int button, bool down);
   /// Adds wheel movement (notches) to the next frame's scroll; it lasts that one frame.
   void AddScroll(Vec2 delta) { rawScroll_ += delta; }
-  /// Presses or releases a key by name (see `GetKey`).
+  /// Longest key name taken; a longer one is ignored.
+  static constexpr size_t kMaxKeyName = 32;
+  /// Most keys remembered at once (held, or with a press or release still to report).
+  static constexpr size_t kMaxKeysInPlay = 64;
+  /// Presses or releases a key by name (see `GetKey`). A release of a key that is not held, a
+  /// name longer than `kMaxKeyName`, or a new key beyond `kMaxKeysInPlay` is ignored.
   void SetKey(const std::string& key, bool down);
+  /// Keys remembered now (for tests of the bound).
+  size_t keysInPlay() const { return keys_.size(); }
   /// Forgets everything held (window lost focus): buttons, keys and fingers are released.
   void ReleaseAll();
 

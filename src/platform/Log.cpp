@@ -1,6 +1,7 @@
 #include "platform/Log.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "platform/Engine.hpp"
@@ -15,6 +16,11 @@ Log& Log::Of(Engine& e) {
 void Log::Write(LogLevel level, const std::string& text) {
   LogLine line{level, text, engine_->time().frameCount};
   if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
+  if (lines_.size() >= 2 * kKeptLines) {
+    const size_t drop = lines_.size() - kKeptLines;
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += static_cast<int64_t>(drop);
+  }
   lines_.push_back(line);
   for (size_t i = 0; i < sinks_.size(); ++i)
     sinks_[i].second(line);

@@ -36,8 +36,16 @@ class Log {
   int AddSink(std::function<void(const LogLine&)> sink);
   void RemoveSink(int id);
 
+  /// The lines kept: everything since the last `Clear`, up to the latest `kKeptLines` or so
+  /// (older ones are let go in blocks, so a long session's log does not grow for ever).
   const std::vector<LogLine>& lines() const { return lines_; }
-  void Clear() { lines_.clear(); }
+  void Clear() {
+    lines_.clear();
+    dropped_ = 0;
+  }
+  /// Lines let go since the last `Clear`.
+  int64_t dropped() const { return dropped_; }
+  static constexpr size_t kKeptLines = 20000;
   /// True when some line has exactly this text (any level).
   bool Contains(const std::string& text) const;
   /// How many lines have exactly this text.
@@ -48,6 +56,7 @@ class Log {
   Engine* engine_;
   bool echo_ = true;
   std::vector<LogLine> lines_;
+  int64_t dropped_ = 0;
   std::vector<std::pair<int, std::function<void(const LogLine&)>>> sinks_;
   int nextSink_ = 1;
 };
