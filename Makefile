@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds the Release game and its level tool (as `make
 #               play` does, so a warning there fails here too), then builds with sanitizers and
 #               runs every test
-.PHONY: play test deps build-release build-test bench bench-all format web serve-web clean
+.PHONY: play test reliability deps build-release build-test bench bench-all format web serve-web clean
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -28,6 +28,11 @@ build-test: deps
 
 test: build-release build-test
 	cd $(BUILD)/asan && ctest --output-on-failure -j$(JOBS)
+
+# The long forms of the reliability tests (kills, monkey, content mutants) under ASan, UBSan and
+# LeakSanitizer, with a table of their figures; `make test` runs their short forms.
+reliability: build-test
+	bash scripts/reliability.sh $(BUILD)/asan
 
 bench: deps
 	cmake -S . -B $(BUILD)/bench -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=OFF -DPLACECARDS_BENCH=ON

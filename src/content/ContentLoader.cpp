@@ -258,18 +258,18 @@ class Loader {
     if (!doc) return;
     const json& d = *doc;
     LevelListData& cat = c_.catalogue;
-    r.Float(d, "compassTimer", "", cat.compassTimer, true, 0.0f);
+    r.Float(d, "compassTimer", "", cat.compassTimer, true, 0.0f, kMaxSeconds);
     r.Color(d, "SolvedHintColor", "", cat.SolvedHintColor, true);
     r.Int(d, "PlayOnButtonValue", "", cat.PlayOnButtonValue, true, 0);
     r.Int(d, "LensPowerUpCost", "", cat.LensPowerUpCost, true, 0);
     r.Int(d, "CompassPowerUpCost", "", cat.CompassPowerUpCost, true, 0);
-    r.Float(d, "DragSensitivity", "", cat.DragSensitivity, true, 0.0f);
+    r.Float(d, "DragSensitivity", "", cat.DragSensitivity, true, 0.0f, kMaxRate);
     r.Int(d, "R1", "", cat.R1, true, 1);
     r.Int(d, "R2", "", cat.R2, true, 1);
     r.Int(d, "R3", "", cat.R3, true, 1);
     if (const json* ls = r.Field(d, "levelScene", "", true); ls && r.Object(*ls, "levelScene")) {
       r.Int(*ls, "PlayOnValue", "levelScene", c_.levelScene.PlayOnValue, true, 0);
-      r.Float(*ls, "zoomSpeed", "levelScene", c_.levelScene.zoomSpeed, true, 0.0f);
+      r.Float(*ls, "zoomSpeed", "levelScene", c_.levelScene.zoomSpeed, true, 0.0f, kMaxRate);
     }
 
     const json* packs = r.Field(d, "AllPacks", "", true);

@@ -21,6 +21,15 @@ std::string DataFolder::Resolve(const std::string& relative, std::string& why) c
     why = "is an empty path";
     return "";
   }
+  // The file system would stop reading the name at a NUL ("01.json\0.png" would open 01.json).
+  if (std::any_of(relative.begin(), relative.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+    // Built by appending: GCC 12 at -O2 misreads "\"" + ... as an overlapping copy.
+    why = std::string(1, '"');
+    why.append(relative, 0, relative.find('\0'));
+    why.append("...\" holds a NUL or another control character");
+    return "";
+  }
   const fs::path p(relative);
   if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || relative[0] == '\\') {
     why = "\"" + relative + "\" is an absolute path; paths are relative to the data folder";

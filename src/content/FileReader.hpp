@@ -18,6 +18,16 @@ namespace contentfields {
 
 using nlohmann::json;
 
+// What a level can use, in world units, degrees and seconds; beyond these a number is a typo or
+// damage, and near the end of float's range it would turn infinite in the game's arithmetic.
+inline constexpr float kMaxPlace = 1000.0f;
+inline constexpr float kMaxDegrees = 360.0f;
+inline constexpr float kMaxScale = 100.0f;
+inline constexpr float kMaxSeconds = 3600.0f;
+inline constexpr float kMaxRate = 10.0f;
+// Prices, rewards, stars needed, ids, defaults: a million is far past any of them.
+inline constexpr int kMaxContentInt = 1000000;
+
 inline std::string Quote(const std::string& s) {
   return "\"" + s + "\"";
 }
@@ -112,7 +122,7 @@ class FileReader {
   }
 
   bool Int(const json& obj, const std::string& key, const std::string& where, int& out,
-           bool required, std::optional<int> min = std::nullopt) {
+           bool required, std::optional<int> min = std::nullopt, int max = kMaxContentInt) {
     const json* v = Field(obj, key, where, required);
     if (!v) return false;
     const std::string at = Dot(where, key);
@@ -135,19 +145,28 @@ class FileReader {
       Problem(at, "is " + std::to_string(out) + ", must be at least " + std::to_string(*min));
       return false;
     }
+    if (out > max) {
+      Problem(at, "is " + std::to_string(out) + ", must be at most " + std::to_string(max));
+      return false;
+    }
     return true;
   }
 
   bool Float(const json& obj, const std::string& key, const std::string& where, float& out,
-             bool required, std::optional<float> min = std::nullopt) {
+             bool required, std::optional<float> min = std::nullopt, float max = kMaxPlace) {
     const json* v = Field(obj, key, where, required);
     if (!v) return false;
     const std::string at = Dot(where, key);
-    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    if (!v->is_number()) {
       Problem(at, "must be a number");
       return false;
     }
+    // Finite as the float the game keeps: 1e308 is a fine double but an infinite float.
     out = v->get<float>();
+    if (!std::isfinite(out) || out > max) {
+      Problem(at, "is " + NumText(*v) + ", must be at most " + Num(max));
+      return false;
+    }
     if (min && out < *min) {
       Problem(at, "is " + Num(out) + ", must be at least " + Num(*min));
       return false;
@@ -183,27 +202,34 @@ class FileReader {
     return true;
   }
 
-  bool Numbers(const json& v, const std::string& at, float* out, size_t n, const char* shape) {
+  /// `n` numbers, each finite as a float and within -limit..limit.
+  bool Numbers(const json& v, const std::string& at, float* out, size_t n, const char* shape,
+               float limit = kMaxPlace) {
     if (!v.is_array() || v.size() != n) {
       Problem(at, std::string("must be ") + shape);
       return false;
     }
     for (size_t i = 0; i < n; ++i) {
-      if (!v[i].is_number() || !std::isfinite(v[i].get<double>())) {
+      if (!v[i].is_number()) {
         Problem(at, std::string("must be ") + shape);
         return false;
       }
       out[i] = v[i].get<float>();
+      if (!std::isfinite(out[i]) || std::fabs(out[i]) > limit) {
+        Problem(at, std::string("must be ") + shape + " with each within -" + Num(limit) + ".." +
+                        Num(limit) + " (one is " + NumText(v[i]) + ")");
+        return false;
+      }
     }
     return true;
   }
 
   bool Vec3(const json& obj, const std::string& key, const std::string& where, engine::Vec3& out,
-            bool required) {
+            bool required, float limit = kMaxPlace) {
     const json* v = Field(obj, key, where, required);
     if (!v) return false;
     float f[3];
-    if (!Numbers(*v, Dot(where, key), f, 3, "[x, y, z]")) return false;
+    if (!Numbers(*v, Dot(where, key), f, 3, "[x, y, z]", limit)) return false;
     out = {f[0], f[1], f[2]};
     return true;
   }
@@ -268,6 +294,12 @@ class FileReader {
   static std::string Num(float f) {
     std::ostringstream s;
     s << f;
+    return s.str();
+  }
+  /// A number as written in the file (as a double: it may be past float's range).
+  static std::string NumText(const json& v) {
+    std::ostringstream s;
+    s << v.get<double>();
     return s.str();
   }
 

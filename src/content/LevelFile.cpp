@@ -62,8 +62,8 @@ class LevelReader {
       if (r_.String(v, "id", at, s.id, false, true) && !ids.insert(s.id).second)
         r_.Problem(Dot(at, "id"), Quote(s.id) + " is used by another scenery item");
       r_.Vec3(v, "position", at, s.position, true);
-      r_.Vec3(v, "rotation", at, s.rotation, false);
-      r_.Vec3(v, "scale", at, s.scale, false);
+      r_.Vec3(v, "rotation", at, s.rotation, false, kMaxDegrees);
+      r_.Vec3(v, "scale", at, s.scale, false, kMaxScale);
       s.hasColor = r_.Color(v, "color", at, s.color, false);
       L.scenery.push_back(std::move(s));
     }
@@ -91,7 +91,7 @@ class LevelReader {
         if (!found) r_.Problem(Dot(at, "table"), Quote(s.table) + " is no scenery item's id");
       }
       r_.Vec3(v, "position", at, s.position, true);
-      r_.Vec3(v, "rotation", at, s.rotation, true);
+      r_.Vec3(v, "rotation", at, s.rotation, true, kMaxDegrees);
       r_.Vec3(v, "HoldPos", at, s.HoldPos, true);
       r_.Vec3(v, "AirHoldPos", at, s.AirHoldPos, true);
       r_.Vec3(v, "FallPos", at, s.FallPos, true);

@@ -297,6 +297,35 @@ const std::vector<Broken>& Cases() {
          f.Edit(kPorch2, [](json& d) { d["HintOrders"][1]["HintInfos"][0]["RefId"] = {"ana"}; });
        },
        "levels/porch/02.json: hint set 1, hint 0, RefId[0]: \"ana\" is no character of the level"},
+      // ---- numbers a level cannot use, and names the file system would cut short ----
+      {"APositionPastFloat",
+       [](const ContentFolder& f) {
+         f.Edit(kPorch1, [](json& d) { d["seats"][0]["position"] = {1e308, 0, 0}; });
+       },
+       "levels/porch/01.json: seat \"s1\", position: must be [x, y, z] with each within "
+       "-1000..1000 (one is 1e+308)"},
+      {"AScaleNoLevelCanUse",
+       [](const ContentFolder& f) {
+         f.Edit(kPorch1, [](json& d) { d["scenery"][0]["scale"] = {3, 1e30, 1}; });
+       },
+       "levels/porch/01.json: scenery[0].scale: must be [x, y, z] with each within -100..100 (one "
+       "is 1e+30)"},
+      {"ACompassTimeOfFloatsEnd",
+       [](const ContentFolder& f) { Catalogue(f, [](json& d) { d["compassTimer"] = 1e308; }); },
+       "catalogue.json: compassTimer: is 1e+308, must be at most 3600"},
+      {"APriceOfBillions",
+       [](const ContentFolder& f) {
+         Catalogue(f, [](json& d) { d["LensPowerUpCost"] = 2000000000; });
+       },
+       "catalogue.json: LensPowerUpCost: is 2000000000, must be at most 1000000"},
+      {"ANulInsideAPicturePath",
+       [](const ContentFolder& f) {
+         Catalogue(f, [](json& d) {
+           d["AllPacks"][0]["WorldImage"] = std::string("levels/porch/01.json") + '\0' + ".png";
+         });
+       },
+       "catalogue.json: pack 0 \"Porch\", WorldImage: \"levels/porch/01.json...\" holds a NUL or "
+       "another control character"},
       {"TwoCardsOfOneCharacterInTheTray",
        [](const ContentFolder& f) {
          f.Edit(kPorch2, [](json& d) {
