@@ -29,8 +29,10 @@ engine::Template HintLineTemplate::Make() {
     label->color = engine::Color(0.16f, 0.13f, 0.11f, 1);
     line->infoText.Reset(label);
 
+    // The pointer swings 45 px to its left from here: all of that stays inside the hint view,
+    // which is 20 px wider than a line on each side and clips what leaves it.
     engine::SceneObject* pointer =
-        UiBuild::Ui(e, "HintArrow", root, {-kWidth / 2 - 10, 0, 0}, {60, 40});
+        UiBuild::Ui(e, "HintArrow", root, {-kWidth / 2 + kArrowSwingRoom, 0, 0}, {60, 40});
     engine::SceneObject* arrow = UiBuild::Ui(e, "Arrow", pointer, {}, {60, 40});
     auto* arrowImage = arrow->AddComponent<engine::Image>();
     arrowImage->picture = "icon:arrow_right";
@@ -38,6 +40,7 @@ engine::Template HintLineTemplate::Make() {
     pointer->SetActive(false);
     line->HintArrow.Reset(pointer);
     line->Arrow.Reset(arrow);
+    line->ArrowRoom = kArrowRoom;
     return root;
   }};
 }

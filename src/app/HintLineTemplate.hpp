@@ -9,6 +9,10 @@ class HintLineTemplate {
   /// Line size, logical pixels.
   static constexpr float kWidth = 1000;
   static constexpr float kHeight = 58;
+  /// The pointer's resting centre from the line's left edge, and how far the bullet and the
+  /// text move right while it shows (logical pixels).
+  static constexpr float kArrowSwingRoom = 60;
+  static constexpr float kArrowRoom = 90;
 
   /// Each instance: root "HintLine" (`HintTextContainer`, group opacity) > "Bullet", "Text",
   /// "HintArrow" (hidden) > "Arrow".

@@ -13,6 +13,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiRect.hpp"
 #include "platform/ui/VerticalLayoutGroup.hpp"
 
 PC_INSPECT(HintTextContainer, CusRefId, AllConnectedIcons, HintArrow)
@@ -96,6 +97,20 @@ void HintTextContainer::DestroyHint() {
 
 void HintTextContainer::HighLightForTut() {
   if (HintArrow) HintArrow->SetActive(true);
+  if (!roomMade_ && ArrowRoom > 0) {
+    roomMade_ = true;
+    // The text keeps its right edge: it gives up its left part to the pointer.
+    if (bulltin) {
+      engine::Transform* b = bulltin->transform();
+      b->SetLocalPosition(b->localPosition() + engine::Vec3{ArrowRoom, 0, 0});
+    }
+    if (infoText) {
+      engine::Transform* t = infoText->transform();
+      t->SetLocalPosition(t->localPosition() + engine::Vec3{ArrowRoom / 2, 0, 0});
+      if (auto* rect = infoText->gameObject()->GetComponent<engine::UiRect>())
+        rect->size.x = std::max(0.0f, rect->size.x - ArrowRoom);
+    }
+  }
   if (Arrow)
     engine::Tweens::Of(engine())
         .LocalMoveX(Arrow->transform(), -45.0f, 0.5f)

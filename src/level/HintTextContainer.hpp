@@ -40,6 +40,10 @@ class HintTextContainer : public engine::Component {
   /// The tutorial's pointer next to the line, and its moving part.
   engine::Ref<engine::SceneObject> HintArrow;
   engine::Ref<engine::SceneObject> Arrow;
+  /// Room the pointer takes at the line's left (logical pixels): while it shows, the bullet and
+  /// the text stand that much further right, so the pointer's whole swing stays inside the hint
+  /// view, which clips what leaves it. 0 leaves them where they are.
+  float ArrowRoom = 0;
 
   // ---- operations ----
 
@@ -51,7 +55,7 @@ class HintTextContainer : public engine::Component {
   void SolvedHint();
   /// Hides the line at once (its set is over).
   void DestroyHint();
-  /// Shows the tutorial's moving pointer.
+  /// Shows the tutorial's moving pointer, making `ArrowRoom` for it (once).
   void HighLightForTut();
   /// Hides the text.
   void DisableForEmptyHint();
@@ -66,4 +70,5 @@ class HintTextContainer : public engine::Component {
  private:
   float fadeSpeed = 1.2f;
   float delaytime = 0.25f;
+  bool roomMade_ = false;
 };

@@ -1,10 +1,13 @@
 // Tutorial steps that the whole-road scenarios do not reach.
+#include <algorithm>
 #include <filesystem>
 
 #include "app/TutorialTemplate.hpp"
 #include "content/SharedEvent.hpp"
 #include "game/GameFixture.hpp"
+#include "level/HintTextContainer.hpp"
 #include "platform/GlyphAtlas.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "tutorial/TutorialManager.hpp"
@@ -47,6 +50,36 @@ TEST_F(Tutorial, AfterTheFirstPlacementSet2AsksForTheOtherSeatsNotForAPinch) {
   engine::Text* text = tut()->Set2->GetComponentInChildren<engine::Text>();
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->text, "Great! Seat the others as the hints say");
+}
+
+// The hint view clips the lines; the pointer at the first line must never be cut off, nor
+// cover the line's bullet or text, wherever it is in its swing.
+TEST_F(Tutorial, ThePointerAtTheFirstHintLineShowsItsWholeSwingBesideTheLine) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  HintTextContainer* line = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        line = lm().HintTextList.empty() ? nullptr : lm().HintTextList.front().get();
+        return line && line->HintArrow->activeInHierarchy();
+      },
+      3));
+  const engine::Rect view = Named("HintView")->GetComponent<engine::UiRect>()->ScreenRect();
+  auto rectOf = [](const engine::Component* c) {
+    return c->gameObject()->GetComponent<engine::UiRect>()->ScreenRect();
+  };
+  float leftmost = 1e9f, rightmost = -1e9f;
+  for (int frame = 0; frame < 75; ++frame) {
+    Frame();
+    const engine::Rect arrow = line->Arrow->GetComponent<engine::UiRect>()->ScreenRect();
+    leftmost = std::min(leftmost, arrow.x);
+    rightmost = std::max(rightmost, arrow.x + arrow.width);
+    ASSERT_GE(arrow.x, view.x) << "cut off at the view's left edge, frame " << frame;
+    ASSERT_LE(arrow.x + arrow.width, rectOf(line->bulltin.get()).x) << "over the bullet";
+    ASSERT_LE(arrow.x + arrow.width, rectOf(line->infoText.get()).x) << "over the text";
+  }
+  EXPECT_GT(rightmost - leftmost, 100.0f) << "the pointer swings";
+  const engine::Rect text = rectOf(line->infoText.get());
+  EXPECT_LE(text.x + text.width, view.x + view.width) << "the text stays in the view";
 }
 
 TEST_F(Tutorial, OnLevelFiveSet2AsksForThePinch) {
