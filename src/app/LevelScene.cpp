@@ -164,6 +164,16 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   PowerUpParts compass = PowerUpButton(e, "CompassPowerUp", powerUps, {440, 0, 0}, "icon:compass",
                                        UiBuild::OnUi(uiRef, &Uicontoller::CompassPowerUp));
 
+  // Zooms fully out and brings the view back over the level, in 1 s: a round button at the top
+  // right of the view, below the gear and the tutorial's banners, in the power-ups' style, 150
+  // logical pixels (50 CSS pixels on a 360 px phone).
+  SceneObject* zoomOut = UiBuild::Ui(e, "ZoomOutManual", panel, {455, 460, 0}, {150, 150});
+  UiBuild::Picture(zoomOut, "circle", true);
+  UiBuild::Picture(UiBuild::Ui(e, "Icon", zoomOut, {}, {104, 104}), "icon:zoom_out");
+  UiBuild::ButtonOn(zoomOut, [controls = engine::Ref<SwipeControls>(cams.controls)] {
+    if (controls) controls->ZoomOutManual();
+  });
+
   Compass* pointer = PanelTemplates::BuildCompass(e, hud, {540, 1500, 0});
   SceneObject* compassCanvas = pointer->gameObject();
 

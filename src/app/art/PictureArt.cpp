@@ -409,6 +409,22 @@ const std::map<std::string, IconFn>& Icons() {
          r.Polygon({{64, 106}, {76, 64}, {52, 64}}, Palette::kBlue);
          r.Circle({64, 64}, 7, Palette::kInk);
        }},
+      {"zoom_out",
+       [](Raster& r) {
+         // Four corners pulled outwards: the whole scene back in the frame.
+         for (float sx : {-1.0f, 1.0f})
+           for (float sy : {-1.0f, 1.0f}) {
+             Vec2 c{64 + sx * 40, 64 + sy * 40};
+             Vec2 h{c.x - sx * 26, c.y};
+             Vec2 v{c.x, c.y - sy * 26};
+             r.Line(c, h, 20, Palette::kInk);
+             r.Line(c, v, 20, Palette::kInk);
+             r.Line(c, h, 10, Palette::kBlue);
+             r.Line(c, v, 10, Palette::kBlue);
+           }
+         r.RoundRect({44, 48}, {84, 80}, 6, Palette::kInk);
+         r.RoundRect({48, 52}, {80, 76}, 4, Palette::kGreen);
+       }},
       {"lock",
        [](Raster& r) {
          Outlined(
