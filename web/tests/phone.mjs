@@ -88,15 +88,17 @@ export async function until(page, fn, what, maxFrames = 1200) {
 /// Logical screen pixels (1080 x 1920, origin bottom-left, y up) to CSS pixels of the page,
 /// through the same letterbox the game draws with.
 export async function toPage(page, [x, y]) {
+  // The game's logical screen takes the canvas's shape (docs/automation.md): it asks the game.
+  const [w, h] = (await query(page, { cmd: 'screen' })).size;
   return page.evaluate(
-    ([lx, ly]) => {
+    ([lx, ly, lw, lh]) => {
       const r = document.getElementById('canvas').getBoundingClientRect();
-      const s = Math.min(r.width / 1080, r.height / 1920);
-      const ox = (r.width - 1080 * s) / 2;
-      const oy = (r.height - 1920 * s) / 2;
-      return { x: r.left + ox + lx * s, y: r.top + oy + (1920 - ly) * s };
+      const s = Math.min(r.width / lw, r.height / lh);
+      const ox = (r.width - lw * s) / 2;
+      const oy = (r.height - lh * s) / 2;
+      return { x: r.left + ox + lx * s, y: r.top + oy + (lh - ly) * s };
     },
-    [x, y],
+    [x, y, w, h],
   );
 }
 
