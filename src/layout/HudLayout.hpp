@@ -23,9 +23,9 @@ class HudLayout {
   /// The hint list shows at least this many lines of `kHintLineHeight` before it scrolls.
   static constexpr int kMinHintLines = 3;
   static constexpr float kHintLineHeight = 66;
-  /// The 3D view keeps at least this height, whatever the hints ask for: the free part of the
-  /// reference 1080 x 1920 screen that the levels' lenses are made for.
-  static constexpr float kMinViewHeight = 1000;
+  /// The 3D view keeps at least this height, whatever the hints ask for: enough for the widest
+  /// level at its widest lens on the reference 1080 x 1920 screen.
+  static constexpr float kMinViewHeight = 820;
 
   /// The display's parts on one screen.
   struct Rects {

@@ -36,3 +36,26 @@ LevelFraming::View LevelFraming::Opening(Vec3 centre, float maxFov, engine::Vec2
   v.lensShiftY = (layout.view.center().y - unshifted) * 2 / height;
   return v;
 }
+
+void LevelFraming::PanBounds(engine::Vec2& lo, engine::Vec2& hi, const std::vector<Vec3>& seats,
+                             float margin) {
+  if (seats.empty()) return;
+  engine::Vec2 a{seats[0].x, seats[0].z}, b = a;
+  for (const Vec3& s : seats) {
+    a = {std::min(a.x, s.x), std::min(a.y, s.z)};
+    b = {std::max(b.x, s.x), std::max(b.y, s.z)};
+  }
+  const engine::Vec2 nlo{std::max(lo.x, a.x - margin), std::max(lo.y, a.y - margin)};
+  const engine::Vec2 nhi{std::min(hi.x, b.x + margin), std::min(hi.y, b.y + margin)};
+  if (nlo.x > nhi.x || nlo.y > nhi.y) return;
+  lo = nlo;
+  hi = nhi;
+}
+
+LevelFraming::View LevelFraming::Panned(const View& opening, Vec3 target, float fov) {
+  View v = opening;
+  v.position = target + kDragOffset;
+  v.lookAt = target + kDragAim;
+  v.fov = fov;
+  return v;
+}

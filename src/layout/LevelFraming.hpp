@@ -4,16 +4,20 @@
 // scene's camera rig and the level tool.
 #pragma once
 
+#include <vector>
+
 #include "layout/HudLayout.hpp"
 #include "platform/Math.hpp"
 
 /// World units, degrees and logical pixels.
 class LevelFraming {
  public:
-  /// Where the player's camera sits relative to the point it follows: above and on the -z side.
-  static constexpr engine::Vec3 kDragOffset{0, 12, -10.5f};
-  /// It looks at a point this far from the followed point, about 55 degrees down.
-  static constexpr engine::Vec3 kDragAim{0, 0, -2};
+  /// Where the player's camera sits relative to the point it follows: above and on the -z side,
+  /// 15.9 units away, looking at it about 55 degrees down. The followed point is on the lens's
+  /// axis, so zooming keeps it where it is on the screen.
+  static constexpr engine::Vec3 kDragOffset{0, 12.98f, -9.19f};
+  /// The point it looks at, relative to the followed point.
+  static constexpr engine::Vec3 kDragAim{0, 0, 0};
   /// The shape the levels' fields of view are authored for: 9:16. A narrower screen widens the
   /// lens so the level is as wide on it as on this shape (`engine::Camera::fitAspect`).
   static constexpr float kAuthoredAspect = 1080.0f / 1920.0f;
@@ -33,6 +37,18 @@ class LevelFraming {
     /// units, negative behind it), as the game's camera shows it.
     engine::Vec3 ToScreen(engine::Vec3 world) const;
   };
+
+  /// The pan bounds of the followed point (x: world X, y: world Z) for a level whose authored
+  /// bounds are `minClamp`..`maxClamp` and whose seats stand at `seats` (world positions): the
+  /// authored bounds cut to the seats' extent plus `margin`, so the middle of the view is always
+  /// over the seats and a pan never pushes them off the screen, at any zoom. Where the two do not
+  /// meet, the authored bounds are kept.
+  static void PanBounds(engine::Vec2& minClamp, engine::Vec2& maxClamp,
+                        const std::vector<engine::Vec3>& seats, float margin = 0);
+
+  /// The player's view with the followed point at `target` (world) and the lens at `fov`, with
+  /// the lens shift of `opening` (the level's opening view on the same screen).
+  static View Panned(const View& opening, engine::Vec3 target, float fov);
 
   /// The opening view of a level whose camera centre is `centre` (the level's `CameraCenter`,
   /// where the level is placed) and whose widest lens is `maxFov` (`MaxFov`), on a `screen` with

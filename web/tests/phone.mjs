@@ -14,13 +14,14 @@ function chromiumPath() {
 }
 
 /// A persistent browser profile in `profileDir` (a reload or a second launch keeps IndexedDB).
-/// `desktop` makes it a computer's window with a mouse and no touch screen instead.
-export async function launchPhone(profileDir, { desktop = false } = {}) {
+/// `desktop` makes it a computer's window with a mouse and no touch screen instead; `size`
+/// ({width, height} in CSS pixels) gives the phone another screen.
+export async function launchPhone(profileDir, { desktop = false, size = PHONE } = {}) {
   const device = desktop
     ? { viewport: { width: 900, height: 700 }, screen: { width: 900, height: 700 },
         deviceScaleFactor: 1, isMobile: false, hasTouch: false }
-    : { viewport: { width: PHONE.width, height: PHONE.height },
-        screen: { width: PHONE.width, height: PHONE.height },
+    : { viewport: { width: size.width, height: size.height },
+        screen: { width: size.width, height: size.height },
         deviceScaleFactor: PHONE.deviceScaleFactor, isMobile: true, hasTouch: true,
         userAgent:
           'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
