@@ -5,6 +5,8 @@
 #
 #   app  ->  game folders  ->  common  ->  content  ->  platform
 #   tools (the level tool's library)  ->  content  ->  platform
+#   game folders, tools  ->  layout (the display's layout and the camera's opening framing,
+#                                    shared by the game and the level tool)  ->  platform
 
 # The game folders call each other where the game ties them (the level controller and its
 # display, for one); common/ holds what several of them share and none owns.
@@ -12,11 +14,12 @@ set(PC_GAME_FOLDERS level level_ui camera home tutorial scenes feedback)
 
 set(PC_LAYER_platform platform)
 set(PC_LAYER_content platform content)
+set(PC_LAYER_layout platform layout)
 set(PC_LAYER_common platform content common)
 foreach(folder ${PC_GAME_FOLDERS})
-  set(PC_LAYER_${folder} platform content common ${PC_GAME_FOLDERS})
+  set(PC_LAYER_${folder} platform content layout common ${PC_GAME_FOLDERS})
 endforeach()
-set(PC_LAYER_tools platform content tools)
-set(PC_LAYER_app platform content common ${PC_GAME_FOLDERS} tools app)
+set(PC_LAYER_tools platform content layout tools)
+set(PC_LAYER_app platform content layout common ${PC_GAME_FOLDERS} tools app)
 
-set(PC_LAYER_FOLDERS platform content common ${PC_GAME_FOLDERS} tools app)
+set(PC_LAYER_FOLDERS platform content layout common ${PC_GAME_FOLDERS} tools app)

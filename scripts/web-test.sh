@@ -11,4 +11,4 @@ if [ ! -d "$src/web/node_modules/playwright-core" ]; then
   (cd "$src/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 cd "$src/web"
-PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test tests/browser.test.mjs
+PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test tests/browser.test.mjs tests/screen.test.mjs

@@ -17,6 +17,7 @@
 #include "platform/Log.hpp"
 #include "platform/Random.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiRect.hpp"
 
@@ -149,6 +150,47 @@ json Automation::Run(const json& c) {
   if (cmd == "scene") {
     answer["index"] = e.activeSceneIndex();
     answer["name"] = e.activeSceneName();
+    return answer;
+  }
+  if (cmd == "screen") {
+    engine::Screen& screen = engine::Screen::Of(e);
+    auto pair = [&](const char* key, float& a, float& b, float least) -> std::string {
+      auto it = c.find(key);
+      if (it == c.end()) return "";
+      if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        return std::string("\"") + key + "\" takes [width, height]";
+      a = (*it)[0].get<float>();
+      b = (*it)[1].get<float>();
+      if (!std::isfinite(a) || !std::isfinite(b) || a < least || b < least || a > 1e5f || b > 1e5f)
+        return std::string("\"") + key + "\" takes sizes from " + std::to_string(int(least)) +
+               " to 100000";
+      return "";
+    };
+    float w = 0, h = 0, sw = 0, sh = 0;
+    if (std::string why = pair("size", w, h, 1); !why.empty()) return Fail(why);
+    if (std::string why = pair("shape", sw, sh, 1); !why.empty()) return Fail(why);
+    engine::SafeInsets safe = screen.safeArea();
+    bool setSafe = false;
+    if (auto it = c.find("safe"); it != c.end()) {
+      if (!it->is_object())
+        return Fail("\"safe\" takes {\"left\", \"right\", \"top\", \"bottom\"}");
+      for (auto [key, field] : {std::pair{"left", &safe.left}, std::pair{"right", &safe.right},
+                                std::pair{"top", &safe.top}, std::pair{"bottom", &safe.bottom}}) {
+        auto v = it->find(key);
+        if (v == it->end()) continue;
+        if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0)
+          return Fail(std::string("\"safe\" margins are 0 or more logical pixels"));
+        *field = v->get<float>();
+      }
+      setSafe = true;
+    }
+    if (w > 0) screen.SetSize({w, h});
+    if (sw > 0) screen.SetShape(sw, sh);
+    if (setSafe) screen.SetSafeArea(safe);
+    const engine::SafeInsets now = screen.safeArea();
+    answer["size"] = {screen.width(), screen.height()};
+    answer["safe"] = {
+        {"left", now.left}, {"right", now.right}, {"top", now.top}, {"bottom", now.bottom}};
     return answer;
   }
   if (cmd == "find") {

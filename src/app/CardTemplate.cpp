@@ -10,7 +10,9 @@
 
 engine::Template CardTemplate::Make(int groundLayerMask) {
   return {[groundLayerMask](engine::Engine& e) -> engine::SceneObject* {
-    engine::SceneObject* root = UiBuild::Ui(e, "Card", nullptr, {}, {kWidth, kHeight});
+    // The root is the touch area, gaps included, so a press between two cards still lands on one.
+    engine::SceneObject* root = UiBuild::Ui(e, "Card", nullptr, {}, {kHitWidth, kHitHeight});
+    UiBuild::Picture(root, "", true)->color = engine::Color::Clear();
     auto* card = root->AddComponent<DraggableObject>();
     card->GroundLayer = groundLayerMask;
 
@@ -19,12 +21,14 @@ engine::Template CardTemplate::Make(int groundLayerMask) {
     body->AddComponent<engine::Image>()->picture = "card";
 
     engine::SceneObject* face = UiBuild::Ui(e, "Face", body, {}, {kWidth, kHeight});
-    engine::SceneObject* portrait = UiBuild::Ui(e, "Portrait", face, {0, 14, 0}, {96, 96});
+    engine::SceneObject* portrait = UiBuild::Ui(e, "Portrait", face, {0, 22, 0}, {112, 112});
     auto* image = portrait->AddComponent<engine::Image>();
     image->preserveAspect = true;
-    engine::SceneObject* name = UiBuild::Ui(e, "Name", face, {0, -50, 0}, {kWidth - 8, 28});
+    // The name sits inside the card's lower edge with room for its whole height.
+    engine::SceneObject* name =
+        UiBuild::Ui(e, "Name", face, {0, -kHeight / 2 + 28, 0}, {kWidth - 8, kNameSize + 6});
     auto* label = name->AddComponent<engine::Text>();
-    label->fontSize = 22;
+    label->fontSize = kNameSize;
     label->color = engine::Color(0.18f, 0.14f, 0.12f, 1);
 
     card->visual.Reset(body);

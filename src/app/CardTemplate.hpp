@@ -6,9 +6,15 @@
 /// Builds the card template the heads-up display creates cards from (its `IconPrefab`).
 class CardTemplate {
  public:
-  /// Card size, logical pixels.
-  static constexpr float kWidth = 120;
-  static constexpr float kHeight = 135;
+  /// The drawn card's size, logical pixels: at the tray's 0.95 it is 137 wide, 46 CSS pixels on
+  /// the narrowest phone.
+  static constexpr float kWidth = 144;
+  static constexpr float kHeight = 168;
+  /// The card's touch area: its place in the tray, gaps included (`HudLayout::kCardPitchX`, Y).
+  static constexpr float kHitWidth = 150;
+  static constexpr float kHitHeight = 180;
+  /// The name under the portrait (logical pixels): 13 CSS pixels on the narrowest phone.
+  static constexpr float kNameSize = 40;
   /// Scale the body starts at, before the tray's pop-in brings it to 0.95.
   static constexpr float kStartScale = 0.3f;
 

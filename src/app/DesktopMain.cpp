@@ -18,6 +18,7 @@
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/Screen.hpp"
 #include "platform/desktop/SdlAudio.hpp"
 #include "platform/desktop/SdlWindow.hpp"
 #include "platform/gl/GlDevice.hpp"
@@ -164,8 +165,12 @@ int RunWindow(const CommandLine& given) {
     Uint64 last = SDL_GetPerformanceCounter();
     bool shotTaken = false;
     while (window.Pump(input, keys)) {
-      if (window.TakeResized())
+      if (window.TakeResized()) {
         gl->SetDrawableSize(window.drawableWidth(), window.drawableHeight());
+        // The logical screen takes the window's shape: no bars, whatever the size.
+        engine::Screen::Of(engine).SetShape(static_cast<float>(window.drawableWidth()),
+                                            static_cast<float>(window.drawableHeight()));
+      }
       Uint64 now = SDL_GetPerformanceCounter();
       float dt = static_cast<float>(static_cast<double>(now - last) / freq);
       last = now;

@@ -11,6 +11,7 @@
 #include "app/LevelScene.hpp"
 #include "content/ContentLoader.hpp"
 #include "content/GameContent.hpp"
+#include "platform/Screen.hpp"
 #include "platform/Storage.hpp"
 
 namespace {
@@ -38,6 +39,9 @@ GameContent* ContentFor(const std::string& dataDir) {
 
 bool RegisterGame(engine::Engine& engine, const CommandLine& options) {
   if (!options.saveDir.empty()) engine::Storage::Of(engine).SetFolder(options.saveDir);
+  // The screen takes the window's shape; a window or a page follows its own size from then on.
+  engine::Screen::Of(engine).SetShape(static_cast<float>(options.windowWidth),
+                                      static_cast<float>(options.windowHeight));
   GameContent* content =
       ContentFor(options.dataDir.empty() ? std::string(PLACECARDS_DATA_DIR) : options.dataDir);
   if (!content) return false;

@@ -17,14 +17,14 @@ engine::Template HintLineTemplate::Make() {
     line->CanvasGroup.Reset(root->AddComponent<engine::CanvasGroup>());
 
     engine::SceneObject* bullet =
-        UiBuild::Ui(e, "Bullet", root, {-kWidth / 2 + 30, 0, 0}, {36, 36});
+        UiBuild::Ui(e, "Bullet", root, {-kWidth / 2 + 30, 0, 0}, {40, 40});
     auto* image = bullet->AddComponent<engine::Image>();
     image->raycastTarget = false;
     line->bulltin.Reset(image);
 
     engine::SceneObject* text = UiBuild::Ui(e, "Text", root, {30, 0, 0}, {kWidth - 80, kHeight});
     auto* label = text->AddComponent<engine::Text>();
-    label->fontSize = 30;
+    label->fontSize = kFontSize;
     label->alignment = engine::TextAlignment::kMiddleLeft;
     label->color = engine::Color(0.16f, 0.13f, 0.11f, 1);
     line->infoText.Reset(label);

@@ -8,7 +8,9 @@ class HintLineTemplate {
  public:
   /// Line size, logical pixels.
   static constexpr float kWidth = 1000;
-  static constexpr float kHeight = 58;
+  static constexpr float kHeight = 66;
+  /// The hint's text size, logical pixels: 14 CSS pixels on the narrowest (360 px) phone.
+  static constexpr float kFontSize = 42;
   /// The pointer's resting centre from the line's left edge, and how far the bullet and the
   /// text move right while it shows (logical pixels).
   static constexpr float kArrowSwingRoom = 60;

@@ -5,6 +5,7 @@
 #include "app/HomeWidgets.hpp"
 #include "app/PackListLayout.hpp"
 #include "app/TransitionTemplate.hpp"
+#include "app/UiBuild.hpp"
 #include "content/GameContent.hpp"
 #include "content/SaveManager.hpp"
 #include "content/SaveOnChange.hpp"
@@ -48,20 +49,28 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
 
   SceneObject* canvas = e.CreateObject("HomeCanvas");
   canvas->AddComponent<engine::Canvas>();
-  HomeWidgets::Picture(HomeWidgets::Ui(e, "Background", canvas, {540, 960, 0}, {1080, 1920}),
-                       "panel");
+  SceneObject* background = HomeWidgets::Ui(e, "Background", canvas, {540, 960, 0}, {1080, 1920});
+  HomeWidgets::Picture(background, "panel");
+  // On any screen shape: the backdrop fills it, the title and the counters keep their distance
+  // from the top, the Play button and the level label from the bottom.
+  UiBuild::Place(background, engine::ScreenAnchor::kCentre, {0, 0}, true);
   SceneObject* glow = HomeWidgets::Ui(e, "TitleGlow", canvas, {540, 1640, 0}, {620, 620});
   HomeWidgets::Picture(glow, "glow")->color = engine::Color(1, 0.85f, 0.45f, 0.5f);
   glow->AddComponent<ParticleSpin>()->speed = {0, 0, 12};
-  HomeWidgets::Label(e, "Title", canvas, {540, 1640, 0}, {900, 140}, 104, "Placecards")->color =
-      kInk;
+  UiBuild::Place(glow, engine::ScreenAnchor::kTop, {0, -280});
+  engine::Text* title =
+      HomeWidgets::Label(e, "Title", canvas, {540, 1640, 0}, {900, 140}, 104, "Placecards");
+  title->color = kInk;
+  UiBuild::Place(title->gameObject(), engine::ScreenAnchor::kTop, {0, -280});
 
   // Coins and stars owned.
   SceneObject* coins = HomeWidgets::Ui(e, "Coins", canvas, {190, 1830, 0}, {260, 80});
+  UiBuild::Place(coins, engine::ScreenAnchor::kTop, {-350, -90});
   HomeWidgets::Picture(coins, "panel_dark");
   HomeWidgets::Picture(HomeWidgets::Ui(e, "CoinIcon", coins, {-90, 0, 0}, {62, 62}), "icon:coin");
   engine::Text* coinsText = HomeWidgets::Label(e, "CoinsText", coins, {30, 0, 0}, {170, 70}, 44);
   SceneObject* stars = HomeWidgets::Ui(e, "Stars", canvas, {530, 1830, 0}, {260, 80});
+  UiBuild::Place(stars, engine::ScreenAnchor::kTop, {-10, -90});
   HomeWidgets::Picture(stars, "panel_dark");
   HomeWidgets::Picture(HomeWidgets::Ui(e, "StarIcon", stars, {-90, 0, 0}, {62, 62}), "icon:star");
   engine::Text* starsText = HomeWidgets::Label(e, "StarsText", stars, {30, 0, 0}, {170, 70}, 44);
@@ -78,10 +87,16 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
   layout->spacing = 30;
   auto* scroll = view->AddComponent<engine::ScrollRect>();
   scroll->content = content_->GetComponent<engine::UiRect>();
+  // On a taller screen the list grows between the title and the level label: more cards show.
+  auto* span = view->AddComponent<engine::ScreenPlace>();
+  span->spanHeight = true;
+  span->spanMargins = {380, 1920 - 1570};
+  UiBuild::Place(content_, engine::ScreenAnchor::kTop, {0, -(1920 - 1570)});
 
   engine::Text* levelText =
       HomeWidgets::Label(e, "CurrentLevelText", canvas, {540, 330, 0}, {600, 80}, 52);
   levelText->color = kInk;
+  UiBuild::Place(levelText->gameObject(), engine::ScreenAnchor::kBottom, {0, 330});
 
   SceneObject* loaderObj = e.CreateObject("LevelLoader");
   auto* loader = loaderObj->AddComponent<LevelLoader>();
@@ -93,10 +108,12 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
         if (loaderRef) loaderRef->loadscene();
       },
       "Play");
+  UiBuild::Place(play->gameObject(), engine::ScreenAnchor::kBottom, {0, 190});
   SceneObject* playHand = HomeWidgets::Hand(e, "PlayButtonHand", play->gameObject(), {190, -70, 0});
 
   SettingsPanel* settings = HomeWidgets::Settings(e, canvas, pv.buyTutorial, false);
-  HomeWidgets::SettingsButton(e, canvas, {990, 1830, 0}, settings);
+  UiBuild::Place(HomeWidgets::SettingsButton(e, canvas, {990, 1830, 0}, settings),
+                 engine::ScreenAnchor::kTop, {450, -90});
   // The panels come last so that they draw over the list.
   BuyPanel* buy = HomeWidgets::Buy(e, canvas, loaderRef);
   InfoPanel* info = HomeWidgets::Info(e, canvas, loaderRef);

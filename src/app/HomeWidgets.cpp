@@ -25,6 +25,7 @@ const engine::Color kInk(0.18f, 0.14f, 0.12f, 1);
 SceneObject* Backdrop(engine::Engine& e, const std::string& name, SceneObject* canvas,
                       engine::CanvasGroup*& group) {
   SceneObject* back = HomeWidgets::Ui(e, name, canvas, {540, 960, 0}, {1080, 1920});
+  UiBuild::Place(back, engine::ScreenAnchor::kCentre, {0, 0}, true);
   group = back->AddComponent<engine::CanvasGroup>();
   HomeWidgets::Picture(back, "white", true)->color = engine::Color(0, 0, 0, 0.55f);
   return back;
@@ -101,6 +102,7 @@ SceneObject* HomeWidgets::Hand(engine::Engine& e, const std::string& name, Scene
 SettingsPanel* HomeWidgets::Settings(engine::Engine& e, SceneObject* canvas,
                                      SharedBool* buyTutorial, bool withHome) {
   SceneObject* holder = Ui(e, "SettingsPanel", canvas, {540, 960, 0}, {1, 1});
+  UiBuild::Place(holder, engine::ScreenAnchor::kCentre, {0, 0});
   auto* panel = holder->AddComponent<SettingsPanel>();
   engine::Ref<SettingsPanel> ref(panel);
   engine::CanvasGroup* group = nullptr;
@@ -110,7 +112,7 @@ SettingsPanel* HomeWidgets::Settings(engine::Engine& e, SceneObject* canvas,
   Picture(body, "panel", true);
   Label(e, "Title", body, {0, withHome ? 380.0f : 220.0f, 0}, {600, 100}, 64, "Settings")->color =
       kInk;
-  ButtonObject(e, "disableSettings", body, {350, withHome ? 430.0f : 260.0f, 0}, {100, 100},
+  ButtonObject(e, "disableSettings", body, {350, withHome ? 430.0f : 260.0f, 0}, {144, 144},
                "icon:close", [ref] {
                  if (ref) ref->disableSettings();
                });
@@ -147,7 +149,7 @@ SceneObject* HomeWidgets::SettingsButton(engine::Engine& e, SceneObject* parent,
                                          SettingsPanel* panel) {
   engine::Ref<SettingsPanel> ref(panel);
   engine::Button* b =
-      ButtonObject(e, "EnableSettings", parent, pos, {100, 100}, "icon:gear", [ref] {
+      ButtonObject(e, "EnableSettings", parent, pos, {144, 144}, "icon:gear", [ref] {
         if (ref) ref->EnableSettings();
       });
   if (panel) panel->HandClick1 = Hand(e, "HandClick1", b->gameObject(), {40, -70, 0});
@@ -157,6 +159,7 @@ SceneObject* HomeWidgets::SettingsButton(engine::Engine& e, SceneObject* parent,
 BuyPanel* HomeWidgets::Buy(engine::Engine& e, SceneObject* canvas,
                            engine::Ref<LevelLoader> loader) {
   SceneObject* holder = Ui(e, "BuyPanel", canvas, {540, 960, 0}, {1, 1});
+  UiBuild::Place(holder, engine::ScreenAnchor::kCentre, {0, 0});
   auto* panel = holder->AddComponent<BuyPanel>();
   engine::CanvasGroup* group = nullptr;
   SceneObject* back = Backdrop(e, "BuyPanelGroup", canvas, group);
@@ -182,7 +185,7 @@ BuyPanel* HomeWidgets::Buy(engine::Engine& e, SceneObject* canvas,
       "Unlock");
   engine::Text* unlockText = unlock->gameObject()->GetComponentInChildren<engine::Text>();
   engine::Button* close =
-      ButtonObject(e, "CloseBuyPannel", body, {380, 400, 0}, {100, 100}, "icon:close", [loader] {
+      ButtonObject(e, "CloseBuyPannel", body, {380, 400, 0}, {144, 144}, "icon:close", [loader] {
         if (loader) loader->CloseBuyPannel();
       });
   panel->CanvasGroup = group;
@@ -201,6 +204,7 @@ BuyPanel* HomeWidgets::Buy(engine::Engine& e, SceneObject* canvas,
 InfoPanel* HomeWidgets::Info(engine::Engine& e, SceneObject* canvas,
                              engine::Ref<LevelLoader> loader) {
   SceneObject* holder = Ui(e, "InfoPanel", canvas, {540, 960, 0}, {1, 1});
+  UiBuild::Place(holder, engine::ScreenAnchor::kCentre, {0, 0});
   auto* panel = holder->AddComponent<InfoPanel>();
   engine::CanvasGroup* group = nullptr;
   SceneObject* back = Backdrop(e, "InfoPanelGroup", canvas, group);
@@ -217,7 +221,7 @@ InfoPanel* HomeWidgets::Info(engine::Engine& e, SceneObject* canvas,
   engine::Text* amount = Label(e, "Amount", body, {-30, -240, 0}, {200, 80}, 56);
   amount->color = kInk;
   Picture(Ui(e, "StarImage", body, {80, -240, 0}, {70, 70}), "icon:star");
-  ButtonObject(e, "CloseInfoPanel", body, {380, 380, 0}, {100, 100}, "icon:close", [loader] {
+  ButtonObject(e, "CloseInfoPanel", body, {380, 380, 0}, {144, 144}, "icon:close", [loader] {
     if (loader) loader->CloseInfoPanel();
   });
   panel->CanvasGroup = group;
@@ -231,6 +235,7 @@ InfoPanel* HomeWidgets::Info(engine::Engine& e, SceneObject* canvas,
 NewWorldUnlockPanel* HomeWidgets::NewWorld(engine::Engine& e, SceneObject* canvas,
                                            std::function<void()> onButton) {
   SceneObject* holder = Ui(e, "NewWorldUnlockPanel", canvas, {540, 960, 0}, {1, 1});
+  UiBuild::Place(holder, engine::ScreenAnchor::kCentre, {0, 0});
   auto* panel = holder->AddComponent<NewWorldUnlockPanel>();
   engine::CanvasGroup* group = nullptr;
   SceneObject* back = Backdrop(e, "NewWorldGroup", canvas, group);

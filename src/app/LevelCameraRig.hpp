@@ -2,6 +2,7 @@
 // virtual cameras and the drag-and-zoom control that moves them.
 #pragma once
 
+#include "layout/LevelFraming.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
 
@@ -78,11 +79,12 @@ class LevelCameraRig {
   /// that slides off a button does not pan the view. Null arguments are ignored.
   static void KeepDragsOff(engine::SceneObject* area, const engine::Ref<SwipeControls>& controls);
 
-  /// Where the player's camera sits relative to its target (world units): above and on the -z
-  /// side. It looks at a point `kDragAim` from the target, about 55 degrees down, so that the
-  /// target shows in the upper part of the screen, clear of the card tray below y = 900.
-  static constexpr engine::Vec3 kDragOffset{0, 12, -10.5f};
-  static constexpr engine::Vec3 kDragAim{0, 0, -2};
+  /// Where the player's camera sits relative to its target and where it looks (world units):
+  /// `LevelFraming`'s, so the game and the level tool frame a level alike. The main camera's
+  /// lens shift (`DisplayLayout`) puts the target in the middle of the part of the screen the
+  /// display leaves free.
+  static constexpr engine::Vec3 kDragOffset = LevelFraming::kDragOffset;
+  static constexpr engine::Vec3 kDragAim = LevelFraming::kDragAim;
   /// The overview's place relative to the level centre; it looks at the centre and shows the
   /// whole level (x in [-6, 6], z in [-5, 5]) at `kOverviewFov` degrees.
   static constexpr engine::Vec3 kOverviewOffset{0, 21, -13};

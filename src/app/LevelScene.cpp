@@ -24,6 +24,7 @@
 #include "level/Compass.hpp"
 #include "level/LevelManager.hpp"
 #include "level_ui/CardTray.hpp"
+#include "level_ui/DisplayLayout.hpp"
 #include "level_ui/PanelAnimation.hpp"
 #include "level_ui/Uicontoller.hpp"
 #include "platform/BoxCollider.hpp"
@@ -48,17 +49,18 @@ struct PowerUpParts {
 };
 PowerUpParts PowerUpButton(engine::Engine& e, const std::string& name, SceneObject* parent,
                            Vec3 pos, const std::string& icon, std::function<void()> onClick) {
-  SceneObject* button = UiBuild::Ui(e, name, parent, pos, {120, 120});
+  // 150 logical pixels: a 50 CSS pixel target on the narrowest phone.
+  SceneObject* button = UiBuild::Ui(e, name, parent, pos, {150, 150});
   UiBuild::Picture(button, "circle", true);
   UiBuild::ButtonOn(button, std::move(onClick));
-  UiBuild::Picture(UiBuild::Ui(e, "Icon", button, {}, {84, 84}), icon);
+  UiBuild::Picture(UiBuild::Ui(e, "Icon", button, {}, {104, 104}), icon);
   PowerUpParts p{};
-  p.coins = UiBuild::Ui(e, name + "Coins", button, {0, -78, 0}, {110, 44});
+  p.coins = UiBuild::Ui(e, name + "Coins", button, {0, -86, 0}, {124, 50});
   UiBuild::Picture(p.coins, "button_green");
-  p.price = UiBuild::Label(e, "Price", p.coins, {}, {100, 40}, 28);
-  p.count = UiBuild::Ui(e, name + "Count", button, {46, 46, 0}, {48, 48});
+  p.price = UiBuild::Label(e, "Price", p.coins, {}, {116, 46}, 38);
+  p.count = UiBuild::Ui(e, name + "Count", button, {56, 56, 0}, {58, 58});
   UiBuild::Picture(p.count, "circle");
-  p.cap = UiBuild::Label(e, "Count", p.count, {}, {44, 44}, 26);
+  p.cap = UiBuild::Label(e, "Count", p.count, {}, {54, 54}, 38);
   // The count badge is a white disc: its number is written in ink.
   p.cap->color = Palette::kInk;
   return p;
@@ -106,16 +108,19 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   floorBox->size = {400, 1, 400};
 
   // ---- the heads-up display ----
+  // Authored for the reference 1080 x 1920 screen; `DisplayLayout` moves the parts to their
+  // places on the screen the game has (the tray and hints at the bottom, the top bar at the top).
   SceneObject* hud = e.CreateObject("HUD");
   hud->AddComponent<engine::Canvas>();
   SceneObject* panel = UiBuild::Ui(e, "InGamePanel", hud, {540, 960, 0}, {1080, 1920});
 
-  UiBuild::Picture(UiBuild::Ui(e, "TrayBack", panel, {0, -810, 0}, {1080, 300}), "panel_dark",
-                   true);
+  SceneObject* trayBack = UiBuild::Ui(e, "TrayBack", panel, {0, -810, 0}, {1080, 300});
+  UiBuild::Picture(trayBack, "panel_dark", true);
   SceneObject* tray = UiBuild::Ui(e, "Tray", panel, {0, -810, 0}, {1080, 300});
   tray->AddComponent<CardTray>();
 
-  UiBuild::Picture(UiBuild::Ui(e, "HintBack", panel, {0, -515, 0}, {1080, 280}), "panel");
+  SceneObject* hintBack = UiBuild::Ui(e, "HintBack", panel, {0, -515, 0}, {1080, 280});
+  UiBuild::Picture(hintBack, "panel");
   SceneObject* view = UiBuild::Ui(e, "HintView", panel, {0, -515, 0}, {1040, 260});
   UiBuild::Picture(view, "", true)->color = engine::Color::Clear();
   SceneObject* hints = UiBuild::Ui(e, "Hints", view, {0, 130, 0}, {HintLineTemplate::kWidth, 260});
@@ -128,26 +133,33 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   scroll->content = hints->GetComponent<engine::UiRect>();
   SceneObject* wheel = UiBuild::Ui(e, "ScrollWheel", panel, {520, -515, 0}, {10, 240});
   UiBuild::Picture(wheel, "bar");
-  // An empty list does not scroll; the controller turns scrolling on once four lines are in.
+  // An empty list does not scroll; the layout turns scrolling on when the lines outgrow it.
   wheel->SetActive(false);
   scroll->SetEnabled(false);
+  // Where lines are out of sight below, a cue says so over the list's bottom edge.
+  SceneObject* more = UiBuild::Ui(e, "MoreBelow", panel, {0, -640, 0}, {300, 52});
+  UiBuild::Picture(more, "panel_dark");
+  UiBuild::Label(e, "MoreBelowText", more, {}, {290, 48}, 36, "More below");
+  more->SetActive(false);
 
+  // The top bar: hearts at the left, the level title, the coins and the settings at the right.
+  SceneObject* topBar = UiBuild::Ui(e, "TopBar", panel, {0, 875, 0}, {1080, 170});
   std::vector<engine::Ref<engine::Image>> hearts;
   std::vector<engine::Ref<engine::UiParticleEffect>> heartBursts;
   for (int i = 0; i < 3; ++i) {
-    SceneObject* heart = UiBuild::Ui(e, "Heart" + std::to_string(i + 1), panel,
-                                     {-460.0f + 76 * i, 890, 0}, {64, 64});
+    SceneObject* heart = UiBuild::Ui(e, "Heart" + std::to_string(i + 1), topBar,
+                                     {-468.0f + 78 * i, 10, 0}, {68, 68});
     hearts.emplace_back(UiBuild::Picture(heart, "icon:heart"));
     auto* burst = heart->AddComponent<engine::UiParticleEffect>();
     burst->picture = "icon:heart";
     heartBursts.emplace_back(burst);
   }
-  SceneObject* coins = UiBuild::Ui(e, "Coins", panel, {380, 890, 0}, {220, 70});
+  SceneObject* coins = UiBuild::Ui(e, "Coins", topBar, {250, 10, 0}, {230, 80});
   UiBuild::Picture(coins, "panel_dark");
-  SceneObject* coinIcon = UiBuild::Ui(e, "CoinIcon", coins, {-80, 0, 0}, {56, 56});
+  SceneObject* coinIcon = UiBuild::Ui(e, "CoinIcon", coins, {-82, 0, 0}, {60, 60});
   UiBuild::Picture(coinIcon, "icon:coin");
-  engine::Text* coinsText = UiBuild::Label(e, "CoinsText", coins, {30, 0, 0}, {150, 60}, 40);
-  engine::Text* title = UiBuild::Label(e, "LevelTitle", panel, {0, 890, 0}, {400, 70}, 48);
+  engine::Text* coinsText = UiBuild::Label(e, "CoinsText", coins, {30, 0, 0}, {160, 66}, 46);
+  engine::Text* title = UiBuild::Label(e, "LevelTitle", topBar, {-60, 10, 0}, {340, 80}, 50);
 
   // ---- the scene's components ----
   SceneObject* uiObj = e.CreateObject("Uicontoller");
@@ -156,9 +168,9 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
 
   SettingsPanel* settingsPanel = HomeWidgets::Settings(e, hud, pv.buyTutorial, true);
   SceneObject* settingsMain = settingsPanel->gameObject();
-  SceneObject* settings = HomeWidgets::SettingsButton(e, panel, {480, 790, 0}, settingsPanel);
+  SceneObject* settings = HomeWidgets::SettingsButton(e, topBar, {455, 10, 0}, settingsPanel);
 
-  SceneObject* powerUps = UiBuild::Ui(e, "PowerUps", panel, {0, -300, 0}, {1080, 160});
+  SceneObject* powerUps = UiBuild::Ui(e, "PowerUps", panel, {0, -300, 0}, {1080, 170});
   PowerUpParts lens = PowerUpButton(e, "LensPowerUp", powerUps, {-440, 0, 0}, "icon:lens",
                                     UiBuild::OnUi(uiRef, &Uicontoller::LensPowerUp));
   PowerUpParts compass = PowerUpButton(e, "CompassPowerUp", powerUps, {440, 0, 0}, "icon:compass",
@@ -250,6 +262,24 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   lm->NewWorldUnlockPanelscript = HomeWidgets::NewWorld(e, hud, [] {
     if (LevelManager::HasInstance()) LevelManager::Instance()->LoadHomeScreen();
   });
+
+  auto* display = e.CreateObject("DisplayLayout")->AddComponent<DisplayLayout>();
+  display->panel = panel->GetComponent<engine::UiRect>();
+  display->topBar = topBar->transform();
+  display->powerUps = powerUps->transform();
+  display->trayBack = trayBack->GetComponent<engine::UiRect>();
+  display->tray = tray->GetComponent<CardTray>();
+  display->hintBack = hintBack->GetComponent<engine::UiRect>();
+  display->hintView = view->GetComponent<engine::UiRect>();
+  display->hintContent = hints->GetComponent<engine::UiRect>();
+  display->hintScroll = scroll;
+  display->scrollBar = wheel;
+  display->moreCue = more;
+  display->camera = cams.mainCamera;
+  display->controls = cams.controls;
+  display->hintSpacing = layout->spacing;
+  display->hintFontSize = HintLineTemplate::kFontSize;
+  display->hintTextWidth = HintLineTemplate::kWidth - 80;
 
   TutorialTemplate::Build(e, hud, pv);
   // A press that lands on the display (the tray, the hint list, a button) or on the settings is

@@ -46,6 +46,7 @@ Body BuildBody(engine::Engine& e, SceneObject* panel, PanelAnimation* anim,
                const std::string& title, const std::string& emoji) {
   Body b{};
   b.root = UiBuild::Ui(e, "Body", panel, {}, {1080, 1920});
+  UiBuild::Place(b.root, engine::ScreenAnchor::kCentre, {0, 0}, true);
   UiBuild::Picture(b.root, "white", true)->color = {0, 0, 0, 0.55f};
   b.group = b.root->AddComponent<engine::CanvasGroup>();
   b.glow = UiBuild::Ui(e, "Glow", b.root, {0, 330, 0}, {900, 900});
@@ -103,6 +104,7 @@ engine::Template PanelTemplates::Sparkle() {
 PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hud,
                                               engine::Ref<Uicontoller> ui) {
   SceneObject* panel = UiBuild::Ui(e, "WinPanel", hud, {540, 960, 0}, {1080, 1920});
+  UiBuild::Place(panel, engine::ScreenAnchor::kCentre, {0, 0}, true);
   auto* anim = panel->AddComponent<PanelAnimation>();
   anim->PanelType = PanelType::WinPanel;
   Body body = BuildBody(e, panel, anim, "Level Complete", "icon:happy");
@@ -169,6 +171,7 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
                                                engine::Ref<Uicontoller> ui, int playOnValue,
                                                Vec3 displayHearts) {
   SceneObject* panel = UiBuild::Ui(e, "FailPanel", hud, {540, 960, 0}, {1080, 1920});
+  UiBuild::Place(panel, engine::ScreenAnchor::kCentre, {0, 0}, true);
   auto* anim = panel->AddComponent<PanelAnimation>();
   anim->PanelType = PanelType::FailPanel;
   Body body = BuildBody(e, panel, anim, "Out of Hearts", "icon:fail");

@@ -6,6 +6,7 @@
 #include "platform/Engine.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/ScreenPlace.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "scenes/FadeFunctionScript.hpp"
 #include "scenes/SceneContoller.hpp"
@@ -66,7 +67,10 @@ engine::SceneObject* TransitionTemplate::Build(engine::Engine& e) {
   auto* canvas = root->AddComponent<engine::Canvas>();
   canvas->sortOrder = kSortOrder;
 
-  engine::SceneObject* curtain = e.CreateObject("Curtain", root->transform());
+  // The curtain is authored for the reference screen; its holder stretches it over any other.
+  engine::SceneObject* holder = e.CreateObject("CurtainHolder", root->transform());
+  holder->AddComponent<engine::ScreenPlace>()->scaleFromReference = true;
+  engine::SceneObject* curtain = e.CreateObject("Curtain", holder->transform());
   curtain->transform()->SetLocalPosition(kCovered);
   curtain->AddComponent<engine::UiRect>()->size = {1080, 1920};
   auto* image = curtain->AddComponent<engine::Image>();

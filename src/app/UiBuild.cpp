@@ -48,3 +48,12 @@ std::function<void()> UiBuild::OnUi(engine::Ref<Uicontoller> ui, void (Uicontoll
     if (ui) (ui.get()->*op)();
   };
 }
+
+void UiBuild::Place(engine::SceneObject* o, engine::ScreenAnchor anchor, engine::Vec2 offset,
+                    bool stretch) {
+  if (!o) return;
+  auto* place = o->AddComponent<engine::ScreenPlace>();
+  place->anchor = anchor;
+  place->offset = offset;
+  place->stretchWidth = place->stretchHeight = stretch;
+}

@@ -6,6 +6,7 @@
 
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
+#include "platform/ui/ScreenPlace.hpp"
 
 namespace engine {
 class Button;
@@ -32,6 +33,10 @@ class UiBuild {
                              float fontSize, const std::string& text = "");
   /// A button on `o` that calls `onClick` when clicked.
   static engine::Button* ButtonOn(engine::SceneObject* o, std::function<void()> onClick);
+  /// Keeps `o` (a child of the canvas) at `offset` from `anchor` on a screen of any shape (see
+  /// `engine::ScreenPlace`); `stretch` makes its rectangle as large as the screen.
+  static void Place(engine::SceneObject* o, engine::ScreenAnchor anchor, engine::Vec2 offset,
+                    bool stretch = false);
   /// A call into the scene's display that does nothing once the display is gone.
   static std::function<void()> OnUi(engine::Ref<Uicontoller> ui, void (Uicontoller::*op)());
 };

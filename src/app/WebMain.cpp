@@ -20,6 +20,7 @@
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/Screen.hpp"
 #include "platform/Storage.hpp"
 #include "platform/gl/GlDevice.hpp"
 #include "platform/web/WebAudio.hpp"
@@ -47,6 +48,7 @@ struct WebGame {
   double last = 0;
   bool started = false;
   bool reportedFirstFrame = false;
+  bool paused = false;
 };
 
 WebGame* game = nullptr;
@@ -61,18 +63,53 @@ EM_JS(void, pc_page_fail, (const char* message), {
 EM_JS(void, pc_page_started, (), {
   if (Module.pcStarted) Module.pcStarted();
 });
+
+// The page's safe area in CSS pixels (left, right, top, bottom), as its env(safe-area-inset-*)
+// gives it; `Module.pcSafeArea()` (web/index.html) reads it.
+EM_JS(void, pc_page_safe_area, (double* out), {
+  var s = Module.pcSafeArea ? Module.pcSafeArea() : [0, 0, 0, 0];
+  for (var i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = +s[i] || 0;
+});
+
+// True while the page asks the player to turn the phone upright (a phone held sideways): the
+// page shows its message and the game waits.
+EM_JS(int, pc_page_turned, (), {
+  return Module.pcTurned && Module.pcTurned() ? 1 : 0;
+});
 // clang-format on
+
+// Hands the canvas's shape and the page's safe area to the game's screen.
+void FollowThePage(WebGame& g) {
+  engine::Screen& screen = engine::Screen::Of(*g.engine);
+  screen.SetShape(static_cast<float>(g.canvas.drawableWidth()),
+                  static_cast<float>(g.canvas.drawableHeight()));
+  double css[4] = {0, 0, 0, 0};
+  pc_page_safe_area(css);
+  const double perCss = screen.width() / std::max(1.0, g.canvas.cssWidth());
+  screen.SetSafeArea({static_cast<float>(css[0] * perCss), static_cast<float>(css[1] * perCss),
+                      static_cast<float>(css[2] * perCss), static_cast<float>(css[3] * perCss)});
+}
 
 void Frame() {
   WebGame& g = *game;
-  if (g.canvas.UpdateSize())
-    g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
+  const bool resized = g.canvas.UpdateSize();
+  if (resized) g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
+  // The safe area can change without a resize (the browser's bars sliding away): look twice a
+  // second, and at once on a resize.
+  if (resized || g.engine->time().frameCount % 30 == 0) FollowThePage(g);
   const double now = emscripten_get_now();
   // The browser's frame time, clamped: a long stall (a slow phone, the debugger) becomes one
   // ordinary step instead of a jump.
   float dt = static_cast<float>((now - g.last) / 1000.0);
   g.last = now;
   dt = std::min(std::max(dt, 0.0f), g.engine->time().maxDeltaTime);
+  // A phone held sideways pauses the game under the page's "turn your phone upright" message;
+  // the time it waits is not play time.
+  g.paused = pc_page_turned() != 0;
+  if (g.paused) {
+    engine::Input::Of(*g.engine).ReleaseAll();
+    return;
+  }
   g.engine->Frame(dt);
   if (g.sound) g.sound->SetMaster(engine::Audio::Of(*g.engine).masterVolume());
   if (!g.reportedFirstFrame) {
@@ -149,6 +186,7 @@ bool Start() {
     pc_page_fail("The game's content cannot be played (the browser console lists why).");
     return false;
   }
+  FollowThePage(g);
   e.LoadSceneNow(e.FirstSceneIndex());
   g.started = true;
   g.last = emscripten_get_now();
@@ -171,15 +209,25 @@ EMSCRIPTEN_KEEPALIVE const char* pc_query(const char* json) {
           ? command["cmd"].get<std::string>()
           : "";
   // The browser runs the frames and the page feeds the input: only reading is allowed here.
-  if (cmd != "find" && cmd != "values" && cmd != "logs" && cmd != "haptics" && cmd != "scene") {
-    g.answer = nlohmann::json{{"ok", false},
-                              {"error", "the page answers find, values, logs, haptics and scene"}}
-                   .dump();
+  const bool reads = cmd == "find" || cmd == "values" || cmd == "logs" || cmd == "haptics" ||
+                     cmd == "scene" ||
+                     (cmd == "screen" && !command.contains("size") && !command.contains("shape") &&
+                      !command.contains("safe"));
+  if (!reads) {
+    g.answer =
+        nlohmann::json{{"ok", false},
+                       {"error", "the page answers find, values, logs, haptics, scene and screen"}}
+            .dump();
     return g.answer.c_str();
   }
   if (!g.automation) g.automation = std::make_unique<Automation>(*g.engine, 0.0f);
-  g.answer =
-      g.automation->Handle(json).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  nlohmann::json answer = g.automation->Handle(json);
+  // The page's screen also says whether the game waits for the phone to turn upright.
+  if (cmd == "screen" && reads) {
+    answer["paused"] = g.paused;
+    answer["frame"] = g.engine->time().frameCount;
+  }
+  g.answer = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return g.answer.c_str();
 }
 

@@ -1,5 +1,7 @@
 #include "camera/SwipeControls.hpp"
 
+#include <algorithm>
+
 #include "content/LevelData.hpp"
 #include "content/LevelListData.hpp"
 #include "content/SharedEvent.hpp"
@@ -26,8 +28,9 @@ namespace {
 // Seconds of a glide to a seat, and of the manual zoom-out.
 constexpr float kGlideSeconds = 0.85f;
 constexpr float kZoomOutSeconds = 1.0f;
-// The wheel zooms faster than a pinch: one notch is worth many pixels of finger travel.
-constexpr float kWheelSpeed = 15.0f;
+// Wheel notches from the widest view to the closest one: a notch never jumps from fully out to
+// very close.
+constexpr float kWheelNotches = 5.0f;
 // Below this squared distance (world units squared) the target counts as not moved.
 constexpr float kMovedEpsilonSq = 1e-10f;
 
@@ -124,7 +127,9 @@ void SwipeControls::Update() {
         CanDrag = true;
       }
     } else if (!isZoomLocked) {
-      ZoomStep(in.GetAxis("Mouse ScrollWheel"), kWheelSpeed);
+      // Rolled forwards the wheel zooms in, as maps do; each notch is a fifth of the range.
+      const float step = std::max(0.1f, (MaxZoom - MinZoom) / kWheelNotches);
+      ZoomStep(-in.GetAxis("Mouse ScrollWheel"), step);
     }
     ReleaseCheck();
   }

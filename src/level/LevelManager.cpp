@@ -16,6 +16,7 @@
 #include "content/WorldType.hpp"
 #include "feedback/HapticController.hpp"
 #include "home/NewWorldUnlockPanel.hpp"
+#include "layout/LevelFraming.hpp"
 #include "level/DraggableObject.hpp"
 #include "level/HintTextContainer.hpp"
 #include "level/LevelInspect.hpp"
@@ -110,14 +111,19 @@ void LevelManager::Awake() {
     engine::Log::Of(engine()).Error("LevelManager: the level template has no level record");
     return;
   }
-  if (controls) {
-    controls->minClamp = data->MinClamp;
-    controls->maxClamp = data->MaxClamp;
-  }
   AllSlotsAvailable.clear();
   for (const OrderSequence& set : data->LevelOrder)
     for (const NpcData& npc : set.Datas)
       AllSlotsAvailable.push_back(npc.CorrectSlot);
+  if (controls) {
+    controls->minClamp = data->MinClamp;
+    controls->maxClamp = data->MaxClamp;
+    // The view's middle stays over the seats, so a pan never pushes them off the screen.
+    std::vector<engine::Vec3> seats;
+    for (Slots* slot : engine().FindObjectsOfType<Slots>())
+      seats.push_back(slot->transform()->position());
+    LevelFraming::PanBounds(controls->minClamp, controls->maxClamp, seats);
+  }
 }
 
 void LevelManager::Start() {

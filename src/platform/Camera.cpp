@@ -2,13 +2,14 @@
 
 #include "platform/Engine.hpp"
 #include "platform/Inspect.hpp"
+#include "platform/Screen.hpp"
 #include "platform/Transform.hpp"
 #include "platform/WorldDrawing.hpp"
 
 namespace engine {
 
 PC_INSPECT(Camera, orthographic, fieldOfView, orthographicSize, nearClipPlane, farClipPlane,
-           taggedMain)
+           taggedMain, fitAspect, lensShiftY)
 
 namespace {
 
@@ -42,6 +43,26 @@ Camera* Camera::main(Engine& e) {
   return nullptr;
 }
 
+Vec2 Camera::screenSize() const {
+  return Screen::Of(engine()).size();
+}
+
+float Camera::aspect() const {
+  Vec2 s = screenSize();
+  return s.x / s.y;
+}
+
+float Camera::FitFov(float fov, float fit, float aspect) {
+  fov = Clamp(fov, 0.01f, 179.0f);
+  if (fit <= 0 || aspect <= 0 || aspect >= fit) return fov;
+  const float widened = std::atan(TanHalfFov(fov) * fit / aspect) * 2 * kRad2Deg;
+  return Clamp(widened, 0.01f, 179.0f);
+}
+
+float Camera::effectiveFieldOfView() const {
+  return FitFov(fieldOfView, fitAspect, aspect());
+}
+
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
   const Transform* t = transform();
   Vec3 p = t->rotation().Inverse() * (world - t->position());
@@ -51,24 +72,27 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     nx = p.x / (h * aspect());
     ny = p.y / h;
   } else {
-    float th = TanHalfFov(fieldOfView);
+    float th = TanHalfFov(effectiveFieldOfView());
     float z = SafeDepth(p.z);
     nx = p.x / (z * th * aspect());
     ny = p.y / (z * th);
   }
-  return {(nx + 1) * 0.5f * kScreenWidth, (ny + 1) * 0.5f * kScreenHeight, p.z};
+  ny += lensShiftY;
+  Vec2 s = screenSize();
+  return {(nx + 1) * 0.5f * s.x, (ny + 1) * 0.5f * s.y, p.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   const Transform* t = transform();
-  float nx = screen.x / kScreenWidth * 2 - 1;
-  float ny = screen.y / kScreenHeight * 2 - 1;
+  Vec2 s = screenSize();
+  float nx = screen.x / s.x * 2 - 1;
+  float ny = screen.y / s.y * 2 - 1 - lensShiftY;
   Vec3 p;
   if (orthographic) {
     float h = orthographicSize;
     p = {nx * h * aspect(), ny * h, screen.z};
   } else {
-    float th = TanHalfFov(fieldOfView);
+    float th = TanHalfFov(effectiveFieldOfView());
     p = {nx * screen.z * th * aspect(), ny * screen.z * th, screen.z};
   }
   return t->position() + t->rotation() * p;
@@ -91,8 +115,15 @@ Mat4 Camera::worldToCameraMatrix() const {
 Mat4 Camera::projectionMatrix() const {
   float n = nearClipPlane, f = farClipPlane;
   if (f - n < 1e-4f) f = n + 1e-4f;
-  if (orthographic) return Mat4::Orthographic(SafeSize(orthographicSize), aspect(), n, f);
-  return Mat4::Perspective(Clamp(fieldOfView, 0.01f, 179.0f), aspect(), n, f);
+  if (orthographic) {
+    Mat4 o = Mat4::Orthographic(SafeSize(orthographicSize), aspect(), n, f);
+    o.m[3][1] += lensShiftY;
+    return o;
+  }
+  // The shift moves clip-space y by a share of w (the depth), so the whole picture moves.
+  Mat4 p = Mat4::Perspective(effectiveFieldOfView(), aspect(), n, f);
+  p.m[2][1] += lensShiftY;
+  return p;
 }
 
 void Camera::Awake() {

@@ -10,11 +10,11 @@ namespace engine {
 class Engine;
 
 /// Looks along its transform's forward axis (+Z) in the left-handed, Y-up scene. The picture is
-/// the whole logical screen (1080 x 1920 pixels, origin bottom-left, y up); the scale of the
-/// transform is ignored.
+/// the whole logical screen (`Screen`: 1080 x 1920 pixels or larger, origin bottom-left, y up);
+/// the scale of the transform is ignored.
 class Camera : public Component {
  public:
-  /// The logical screen the camera draws to, in pixels.
+  /// The reference logical screen, in pixels; the live size is `screenSize()`.
   static constexpr float kScreenWidth = 1080.0f;
   static constexpr float kScreenHeight = 1920.0f;
 
@@ -36,11 +36,28 @@ class Camera : public Component {
   float farClipPlane = 1000.0f;
   /// Counts as a main camera (see `main()`).
   bool taggedMain = true;
+  /// Aspect (width over height) whose view the camera keeps on narrower screens: when the screen
+  /// is narrower than this, the lens widens its vertical field of view so that the view is as
+  /// wide as `fieldOfView` gives at this aspect. 0: the field of view is used as it is.
+  float fitAspect = 0;
+  /// Moves the picture up the screen by this fraction of half the screen's height (0: the view's
+  /// centre at the screen's centre), so a view can be centred in the part of the screen the
+  /// interface leaves free.
+  float lensShiftY = 0;
   /// Colour the frame is cleared to.
   Color backgroundColor{0.53f, 0.74f, 0.86f, 1};
 
+  /// The logical screen the camera draws to now (its engine's `Screen`), in pixels.
+  Vec2 screenSize() const;
   /// Width over height of the logical screen.
-  float aspect() const { return kScreenWidth / kScreenHeight; }
+  float aspect() const;
+  /// The vertical field of view the lens shows now, degrees: `fieldOfView` widened for
+  /// `fitAspect` (see `FitFov`).
+  float effectiveFieldOfView() const;
+  /// `fov` (degrees) widened so that a screen of `aspect` shows as wide a view as one of
+  /// `fitAspect` does at `fov`; unchanged when the screen is as wide or wider, or `fitAspect` is
+  /// 0. Clamped to 0.01..179.
+  static float FitFov(float fov, float fitAspect, float aspect);
 
   /// World point to screen: x, y in logical pixels (origin bottom-left), z the depth in front of
   /// the camera in world units (negative behind it; x and y are then mirrored, as a lens does).

@@ -6,6 +6,7 @@
 #include "platform/Engine.hpp"
 #include "platform/ImageEffect.hpp"
 #include "platform/SceneObject.hpp"
+#include "platform/Screen.hpp"
 #include "platform/SpriteRenderer.hpp"
 #include "platform/Transform.hpp"
 
@@ -109,6 +110,9 @@ std::shared_ptr<const Bitmap> Renderer::Picture(const std::string& name) {
 const DrawList& Renderer::Collect() {
   list_.Clear();
   list_.frame = engine_->time().frameCount;
+  const Vec2 screen = Screen::Of(*engine_).size();
+  list_.logicalWidth = screen.x;
+  list_.logicalHeight = screen.y;
   for (const CollectStep& step : collectors_)
     step(*engine_, list_);
   if (!list_.hasCamera) {

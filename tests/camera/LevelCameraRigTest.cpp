@@ -2,6 +2,9 @@
 // ease-out to the whole level and the fall focus.
 #include <gtest/gtest.h>
 
+#include "layout/HudLayout.hpp"
+#include "layout/LevelFraming.hpp"
+
 #include "camera/CameraLevelScene.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -89,16 +92,19 @@ TEST_F(LevelCameraRigScene, TheFallCameraTakesTheViewWhileAFallIsFocused) {
   EXPECT_FALSE(rig.v_fallFocusCam->gameObject()->activeSelf());
 }
 
-TEST_F(LevelCameraRigScene, TheSeatUnderTheTargetShowsAboveTheCardTray) {
+TEST_F(LevelCameraRigScene, TheSeatUnderTheTargetStaysInTheFreePartAtEveryZoom) {
   Load();
-  for (float f : {28.0f, 55.0f}) {
+  // The lens shift the level scene's display sets for the reference screen.
+  const HudLayout::Rects layout = HudLayout::For({1080, 1920}, {}, 5, 300);
+  rig.mainCamera->lensShiftY = LevelFraming::Opening(target(), 55, {1080, 1920}, layout).lensShiftY;
+  for (float f : {28.0f, 40.0f, 55.0f}) {
     rig.DragCam->fieldOfView = f;
     controls().isZoomLocked = true;
     Step();
     Vec3 s = rig.mainCamera->WorldToScreenPoint(target());
     EXPECT_NEAR(s.x, 540, 1) << f;
-    EXPECT_GT(s.y, 1000) << f;
-    EXPECT_LT(s.y, 1700) << f;
+    EXPECT_NEAR(s.y, layout.view.center().y, 1) << f;
+    EXPECT_GT(s.y, layout.tray.yMax()) << f;
   }
 }
 

@@ -74,7 +74,7 @@ TEST_F(SwipeControlsScene, TheMouseDragsOnlyWhileZoomedIn) {
   EXPECT_EQ(target(), Vec3{});
   Mouse({640, 1400}, false);
 
-  Wheel(-1);
+  Wheel(1);
   Mouse({540, 1400}, true);
   Mouse({590, 1300}, true);
   EXPECT_NEAR(target().x, -1, kEps);
@@ -129,17 +129,18 @@ TEST_F(SwipeControlsScene, APinchZoomsOnAlternateFramesWithinTheBounds) {
 
 TEST_F(SwipeControlsScene, ZoomingOutPullsTheTargetHomeFasterForLongerFrames) {
   Load({.CameraCenter = {0, 0, 0}}, /*touch=*/false);
-  Wheel(-1);
+  Wheel(1);
   rig.FollowTarget->SetPosition({2, 0, 2});
-  Wheel(-1);
+  Wheel(1);
   EXPECT_EQ(target(), (Vec3{2, 0, 2})) << "zooming in leaves the target";
 
-  Wheel(1);  // frame time x wheel speed 15 = a quarter of the way
-  EXPECT_NEAR(target().x, 1.5f, kEps);
-  EXPECT_NEAR(target().z, 1.5f, kEps);
+  // A notch is a fifth of 28..55 degrees, 5.4; at 1/60 s the pull is 5.4 / 60 of the way.
+  Wheel(-1);
+  EXPECT_NEAR(target().x, 2 - 2 * 5.4f / 60, kEps);
+  EXPECT_NEAR(target().z, 2 - 2 * 5.4f / 60, kEps);
 
-  input().AddScroll({0, 1});
-  e.Frame(0.1f);  // 1.5 of the way: all the way, no further
+  input().AddScroll({0, -1});
+  e.Frame(0.2f);  // 1.08 of the way: all the way, no further
   EXPECT_NEAR(target().x, 0, kEps);
   EXPECT_NEAR(target().z, 0, kEps);
 }
@@ -151,9 +152,9 @@ TEST_F(SwipeControlsScene, TheWheelZoomsWithoutTouchAndReportsEveryTurn) {
     float expectedFov;
     bool canDrag;
   };
-  // 15 degrees a notch; forwards zooms out.
-  const Case cases[] = {
-      {1, 55, false}, {-1, 40, true}, {-1, 28, true}, {0.5f, 35.5f, true}, {3, 55, false}};
+  // A fifth of 28..55 degrees a notch; forwards zooms in, five notches go end to end.
+  const Case cases[] = {{-1, 55, false},      {1, 49.6f, true}, {1, 44.2f, true}, {3, 28, true},
+                        {-0.5f, 30.7f, true}, {-5, 55, false},  {5, 28, true}};
   int expectedZooms = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.notches);
@@ -168,7 +169,7 @@ TEST_F(SwipeControlsScene, TheWheelZoomsWithoutTouchAndReportsEveryTurn) {
 
   controls().isZoomLocked = true;
   Wheel(-2);
-  EXPECT_FLOAT_EQ(fov(), 55);
+  EXPECT_FLOAT_EQ(fov(), 28);
   EXPECT_EQ(zooms, expectedZooms);
 }
 
@@ -311,23 +312,23 @@ TEST_F(SwipeControlsScene, AGlideOutsideTheBoundsEndsOnTheNearestPointInside) {
 
 TEST_F(SwipeControlsScene, ManualZoomOutWidensTheViewAndRecentresInOneSecond) {
   Load({.CameraCenter = {1, 0, -1}}, /*touch=*/false);
-  Wheel(-1);
+  Wheel(2);  // two notches in: 55 - 2 x 5.4 degrees
   controls().isZoomLocked = true;
   rig.FollowTarget->SetPosition({-2, 0, 2});
   controls().ZoomOutManual();
   Wait(0.5f);
-  EXPECT_GT(fov(), 40);
+  EXPECT_GT(fov(), 44.2f);
   EXPECT_LT(fov(), 55);
   Wait(0.55f);
   EXPECT_FLOAT_EQ(fov(), 55);
   EXPECT_NEAR(target().x, 1, kEps);
   EXPECT_NEAR(target().z, -1, kEps);
-  EXPECT_FLOAT_EQ(rig.LensHintCam->fieldOfView, 40) << "only the player's camera is widened";
+  EXPECT_FLOAT_EQ(rig.LensHintCam->fieldOfView, 44.2f) << "only the player's camera is widened";
 }
 
 TEST_F(SwipeControlsScene, ADragMarkedByTheCompassDoesNotJumpTheView) {
   Load({}, /*touch=*/false);
-  Wheel(-1);
+  Wheel(1);
   Mouse({540, 1400}, true);
   Mouse({590, 1400}, true);
   Mouse({590, 1400}, false);

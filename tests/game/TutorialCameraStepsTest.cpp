@@ -34,12 +34,12 @@ class TutorialCameraSteps : public GameFixture {
     input().SetTouches({});
     Wait(0.2f);
   }
-  // One finger dragged across the view.
-  void DragView() {
+  // One finger dragged across the view, to the right (`dir` 1) or to the left (-1).
+  void DragView(float dir = 1) {
     input().SetTouches({{1, {540, 1250}}});
     Frame();
     for (int i = 1; i <= 12; ++i) {
-      input().SetTouches({{1, {540.0f + 15 * i, 1250}}});
+      input().SetTouches({{1, {540.0f + dir * 15 * i, 1250}}});
       Frame();
     }
     input().SetTouches({});
@@ -68,7 +68,8 @@ TEST_F(TutorialCameraSteps, ZoomThenMoveThenAPlacementEndTheTutorial) {
   EXPECT_TRUE(pv().tutorialSteps[1]->Value());
   EXPECT_TRUE(lm().CanSelectIcons);
 
-  DragView();
+  // Back the other way: the first drag may have brought the view to the edge of its bounds.
+  DragView(-1);
   EXPECT_EQ(Logged("Move Called"), 1);
   EXPECT_EQ(tut->shownOverlay(), 4);
   EXPECT_TRUE(pv().tutorialSteps[2]->Value());

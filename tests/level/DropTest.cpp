@@ -1,6 +1,7 @@
 // Letting go of a card: low over its seat, over its own tray slot, over another card's slot
 // while a wrong seat's figure still falls, and wrong seats once the last heart is going.
 #include "level/worldicon.hpp"
+#include "camera/SwipeControls.hpp"
 #include "panels/PanelsFixture.hpp"
 #include "platform/ui/Image.hpp"
 
@@ -13,17 +14,23 @@ class Drops : public PanelsFixture {
   /// Zooms in with the wheel and pans the view up, as a player would, until the seats sit in
   /// the lower part of the screen where a dragged card shows its face instead of its figure.
   void BringTheSeatsLow() {
+    // The level's pan bounds keep the view's middle over the seats; these drops are about a seat
+    // as low on the screen as a tall, zoomed-in level can bring one, so the bounds are opened.
+    lm().SwipeControls->minClamp = {-50, -50};
+    lm().SwipeControls->maxClamp = {50, 50};
     for (int i = 0; i < 10; ++i) {
-      input().AddScroll({0, -3});
+      input().AddScroll({0, 3});
       Frame();
     }
-    for (int i = 0; i < 3; ++i) {
+    // Short pans up until the seat is low, never past it.
+    for (int i = 0; i < 20 && ScreenOf(Seat("s1")).y >= 860; ++i) {
       Press({540, 1700});
-      MoveTo({540, 1000}, 20);
+      MoveTo({540, 1600}, 10);
       Release();
       Wait(0.5f);
     }
     ASSERT_LT(ScreenOf(Seat("s1")).y, 880.0f);
+    ASSERT_GT(ScreenOf(Seat("s1")).y, 500.0f);
   }
   /// Presses `card`, drags it to `to` and lets go there.
   void DragTo(DraggableObject* card, engine::Vec2 to) {

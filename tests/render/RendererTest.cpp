@@ -163,19 +163,44 @@ TEST(Renderer, PngFilesRoundTrip) {
   EXPECT_TRUE(ReadPng("/nonexistent/x.png").empty());
 }
 
-TEST(Letterbox, TheLogicalScreenIsScaledUniformlyAndCentred) {
+TEST(Letterbox, TheLogicalScreenTakesTheDrawablesShapeWithNoBars) {
+  struct Case {
+    int w, h;
+    Vec2 logical;
+  };
+  const Case cases[] = {
+      {540, 960, {1080, 1920}},   // 9:16
+      {412, 915, {1080, 2399}},   // a 20:9 phone: the height grows
+      {720, 1600, {1080, 2400}},  // a 20:9 window
+      {820, 1180, {1334, 1920}},  // a tablet: the width grows
+      {1080, 960, {2160, 1920}},  // a wide window
+      {1, 1, {1920, 1920}},       // degenerate sizes never divide by zero
+  };
+  for (const Case& c : cases) {
+    Letterbox lb(c.w, c.h, c.w * 2, c.h * 2);
+    ScreenRect v = lb.viewport();
+    EXPECT_FLOAT_EQ(lb.logical().x, c.logical.x) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(lb.logical().y, c.logical.y) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.x, 0) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.y, 0) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.width, c.w * 2) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.height, c.h * 2) << c.w << "x" << c.h;
+  }
+}
+
+TEST(Letterbox, ALogicalSizeOfAnotherShapeIsScaledUniformlyAndCentred) {
   struct Case {
     int w, h;
     ScreenRect vp;
   };
   const Case cases[] = {
-      {540, 960, {0, 0, 540, 960}},     // the default portrait window: no bars
+      {540, 960, {0, 0, 540, 960}},     // the same shape: no bars
       {1080, 960, {270, 0, 540, 960}},  // a wide window: bars left and right
       {540, 1200, {0, 120, 540, 960}},  // a tall window: bars above and below
       {1, 1, {0, 0, 1, 1}},             // degenerate sizes never divide by zero
   };
   for (const Case& c : cases) {
-    ScreenRect v = Letterbox(c.w, c.h, c.w, c.h).viewport();
+    ScreenRect v = Letterbox(c.w, c.h, c.w, c.h, {1080, 1920}).viewport();
     EXPECT_FLOAT_EQ(v.x, c.vp.x) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(v.y, c.vp.y) << c.w << "x" << c.h;
     EXPECT_FLOAT_EQ(v.width, c.vp.width) << c.w << "x" << c.h;
@@ -202,12 +227,12 @@ TEST(Letterbox, AHighDpiDrawableMapsTheSameWindowPointToTheSameLogicalPoint) {
 }
 
 TEST(Letterbox, AFingerInABarIsOffTheLogicalScreen) {
-  Letterbox wide(1080, 960, 1080, 960);
+  Letterbox wide(1080, 960, 1080, 960, {1080, 1920});
   Vec2 bar = wide.NormalizedToLogical({0.05f, 0.5f});
   EXPECT_LT(bar.x, 0);
-  EXPECT_FALSE(Letterbox::OnScreen(bar));
+  EXPECT_FALSE(wide.OnScreen(bar));
   Vec2 inside = wide.NormalizedToLogical({0.5f, 0.5f});
-  EXPECT_TRUE(Letterbox::OnScreen(inside));
+  EXPECT_TRUE(wide.OnScreen(inside));
   // Finger coordinates are not clamped to the window either.
   EXPECT_GT(wide.NormalizedToLogical({0.5f, -0.1f}).y, 1920);
 }

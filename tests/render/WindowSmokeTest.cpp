@@ -120,7 +120,7 @@ class WindowSmoke : public ::testing::Test {
     fs::create_directories(work_);
     // A display of our own; Xvfb picks a free number and tells it on the given descriptor.
     ASSERT_TRUE(
-        xvfb_.Start("exec Xvfb -displayfd 1 -screen 0 1280x1024x24 +extension GLX "
+        xvfb_.Start("exec Xvfb -displayfd 1 -screen 0 1280x1700x24 +extension GLX "
                     "-nolisten tcp > " +
                     (work_ / "display").string() + " 2> " + (work_ / "xvfb.log").string()));
     ASSERT_TRUE(WaitFor(20, [&] { return !Slurp(work_ / "display").empty(); }))
@@ -359,29 +359,36 @@ TEST_F(WindowSmoke, TheHomeScreenShowsThePacksAndEscapeQuits) {
   EXPECT_EQ(game_.Stop(), 0) << Slurp(log_);
 }
 
-TEST_F(WindowSmoke, TheWindowFollowsAResizeWithLetterboxBars) {
+TEST_F(WindowSmoke, AResizedTallWindowIsFilledToItsEdgesWithNoBars) {
   fs::path save = work_ / "resize-save";
   fs::create_directories(save);
   std::ofstream(save / "prefs.json") << "{\"Tut\": 1}\n";
   ASSERT_NO_FATAL_FAILURE(StartGame(save));
   Sleep(3);
-  X("windowsize --sync " + window_ + " 900 700");
+  // A 20:9 phone's shape: the logical screen becomes 1080 x 2400 and fills it.
+  X("windowsize --sync " + window_ + " 720 1600");
   Sleep(2);
-  std::string wide = SettledScreenshot("wide.png", [](const std::string& p) {
+  std::string tall = SettledScreenshot("tall.png", [](const std::string& p) {
     engine::Bitmap b = engine::ReadPng(p);
-    return !b.empty() && VarietyOf(b).colours > 60;
+    return !b.empty() && b.height == 1600 && VarietyOf(b).colours > 60;
   });
-  engine::Bitmap b = engine::ReadPng(wide);
-  ASSERT_EQ(b.width, 900);
-  ASSERT_EQ(b.height, 700);
-  // The logical screen is 394 pixels wide at this height, centred: the far left is a bar, the
-  // middle is the game.
-  auto px = [&](int x, int y) { return &b.rgba[(static_cast<size_t>(y) * b.width + x) * 4]; };
-  EXPECT_LT(px(10, 350)[0] + px(10, 350)[1] + px(10, 350)[2], 80) << "no bar on the left";
-  std::set<uint32_t> middle;
-  for (int y = 0; y < 700; y += 7)
-    for (int x = 300; x < 600; x += 7)
-      middle.insert(px(x, y)[0] << 16 | px(x, y)[1] << 8 | px(x, y)[2]);
-  EXPECT_GT(middle.size(), 20u) << "the game is not drawn in the middle";
+  engine::Bitmap b = engine::ReadPng(tall);
+  ASSERT_EQ(b.width, 720);
+  ASSERT_EQ(b.height, 1600);
+  // A bar would be the clear colour (near black) along an edge; the game's art never is.
+  auto dark = [&](int x, int y) {
+    const uint8_t* p = &b.rgba[(static_cast<size_t>(y) * b.width + x) * 4];
+    return p[0] + p[1] + p[2] < 80;
+  };
+  int darkEdge = 0, edge = 0;
+  for (int x = 0; x < 720; x += 9) {
+    edge += 2;
+    darkEdge += dark(x, 2) + dark(x, 1597);
+  }
+  for (int y = 0; y < 1600; y += 9) {
+    edge += 2;
+    darkEdge += dark(2, y) + dark(717, y);
+  }
+  EXPECT_LT(darkEdge, edge / 10) << "bars along the edges of " << tall;
   EXPECT_EQ(game_.Stop(), 0);
 }

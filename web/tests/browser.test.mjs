@@ -305,7 +305,7 @@ test('a browser without WebGL 2 gets a plain message and downloads nothing', asy
   }
 });
 
-test('in a computer\'s browser the mouse seats the first character, letterboxed sideways', async () => {
+test('in a computer\'s browser the mouse seats the first character, on a screen as wide as the window', async () => {
   const dir = mkdtempSync(join(tmpdir(), 'placecards-desk-'));
   const desk = await launchPhone(dir, { desktop: true });
   const main = page;
@@ -319,7 +319,7 @@ test('in a computer\'s browser the mouse seats the first character, letterboxed 
       const c = (await find('DraggableObject')).find((x) => x.id === card.id);
       return c && c.active;
     }, 'the card to show');
-    // Bars left and right this time: the mapping must take the canvas's offset into account.
+    // A wide logical screen this time (1920 tall, wider than 1080): the mapping must follow it.
     const from = await toPage(page, card.screen);
     const to = await toPage(page, seat.fields.HoldPosScreen);
     await query(page, { cmd: 'logs' });

@@ -14,13 +14,14 @@ function chromiumPath() {
 }
 
 /// A persistent browser profile in `profileDir` (a reload or a second launch keeps IndexedDB).
-/// `desktop` makes it a computer's window with a mouse and no touch screen instead.
-export async function launchPhone(profileDir, { desktop = false } = {}) {
+/// `desktop` makes it a computer's window with a mouse and no touch screen instead; `size`
+/// ({width, height} in CSS pixels) gives the phone another screen.
+export async function launchPhone(profileDir, { desktop = false, size = PHONE } = {}) {
   const device = desktop
     ? { viewport: { width: 900, height: 700 }, screen: { width: 900, height: 700 },
         deviceScaleFactor: 1, isMobile: false, hasTouch: false }
-    : { viewport: { width: PHONE.width, height: PHONE.height },
-        screen: { width: PHONE.width, height: PHONE.height },
+    : { viewport: { width: size.width, height: size.height },
+        screen: { width: size.width, height: size.height },
         deviceScaleFactor: PHONE.deviceScaleFactor, isMobile: true, hasTouch: true,
         userAgent:
           'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
@@ -88,15 +89,17 @@ export async function until(page, fn, what, maxFrames = 1200) {
 /// Logical screen pixels (1080 x 1920, origin bottom-left, y up) to CSS pixels of the page,
 /// through the same letterbox the game draws with.
 export async function toPage(page, [x, y]) {
+  // The game's logical screen takes the canvas's shape (docs/automation.md): it asks the game.
+  const [w, h] = (await query(page, { cmd: 'screen' })).size;
   return page.evaluate(
-    ([lx, ly]) => {
+    ([lx, ly, lw, lh]) => {
       const r = document.getElementById('canvas').getBoundingClientRect();
-      const s = Math.min(r.width / 1080, r.height / 1920);
-      const ox = (r.width - 1080 * s) / 2;
-      const oy = (r.height - 1920 * s) / 2;
-      return { x: r.left + ox + lx * s, y: r.top + oy + (1920 - ly) * s };
+      const s = Math.min(r.width / lw, r.height / lh);
+      const ox = (r.width - lw * s) / 2;
+      const oy = (r.height - lh * s) / 2;
+      return { x: r.left + ox + lx * s, y: r.top + oy + (lh - ly) * s };
     },
-    [x, y],
+    [x, y, w, h],
   );
 }
 

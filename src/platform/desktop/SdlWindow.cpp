@@ -152,7 +152,7 @@ Vec2 SdlWindow::WindowToLogical(float wx, float wy) const {
 void SdlWindow::Finger(const SDL_Event& e, Input& input) {
   const SDL_TouchFingerEvent& f = e.tfinger;
   long long id = static_cast<long long>(f.fingerId);
-  // Finger coordinates are 0..1 of the window and not clamped: a finger in a letterbox bar lands
+  // Finger coordinates are 0..1 of the window and not clamped: a finger past an edge lands
   // outside the logical screen, as it should.
   Vec2 p = Letterbox(winW_, winH_, drawW_, drawH_).NormalizedToLogical({f.x, f.y});
   if (e.type == SDL_FINGERUP) {

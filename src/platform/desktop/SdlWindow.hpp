@@ -49,10 +49,11 @@ class SdlWindow {
   /// True when the drawable size changed since the last call.
   bool TakeResized();
 
-  /// Where the logical 1080 x 1920 screen sits in the drawable (pixels, origin bottom-left).
+  /// Where the logical screen sits in the drawable (pixels, origin bottom-left): all of it, as
+  /// the logical screen takes the drawable's shape (`Screen::LogicalSizeFor`).
   ScreenRect viewport() const;
   /// Window coordinates (pixels, origin top-left, y down) to logical pixels (origin bottom-left,
-  /// y up). Points in the letterbox bars map outside 0..1080 x 0..1920.
+  /// y up), on the logical screen of the drawable's shape.
   Vec2 WindowToLogical(float wx, float wy) const;
 
   /// Reports touch support even without a touch device (`--touch`).

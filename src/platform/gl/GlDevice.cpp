@@ -468,6 +468,10 @@ bool GlDevice::EnsureMultisample(int w, int h) {
 }
 
 void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
+  // The logical screen follows the drawable's shape, so this is the whole drawable; a list laid
+  // out for another shape (the frame of a resize) is drawn uniformly scaled, never stretched.
+  viewport_ =
+      Letterbox(drawW_, drawH_, drawW_, drawH_, {list.logicalWidth, list.logicalHeight}).viewport();
   const int vw = static_cast<int>(viewport_.width), vh = static_cast<int>(viewport_.height);
   if (vw <= 0 || vh <= 0) return;
   viewProj_ = list.camera.projection * list.camera.view;

@@ -12,7 +12,7 @@
 namespace engine {
 
 /// Needs a current GL ES 3 context for its whole life (create it after the context, destroy it
-/// before). The logical 1080 x 1920 screen is scaled uniformly into the drawable and letterboxed.
+/// before). The logical screen (which takes the drawable's shape) fills the drawable.
 class GlDevice : public RenderDevice {
  public:
   /// `font` and `boldFont` are TrueType files; a missing bold font falls back to the regular one,

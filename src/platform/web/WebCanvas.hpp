@@ -42,7 +42,7 @@ class WebCanvas {
   double cssHeight() const { return cssH_; }
 
   /// A point in CSS pixels relative to the canvas (origin top-left, y down) to logical pixels
-  /// (origin bottom-left, y up). Points in the letterbox bars map outside 0..1080 x 0..1920.
+  /// (origin bottom-left, y up), on the logical screen of the canvas's shape.
   Vec2 CanvasToLogical(double x, double y) const;
 
   /// Called with false when the page is hidden (tab switched, phone locked) and true when it
