@@ -27,7 +27,7 @@ build-test: deps
 	cmake --build $(BUILD)/asan -j$(JOBS)
 
 test: build-release build-test
-	cd $(BUILD)/asan && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD)/asan && JOBS=$(JOBS) ctest --output-on-failure -j$(JOBS)
 
 # The long forms of the reliability tests (kills, monkey, content mutants) under ASan, UBSan and
 # LeakSanitizer, with a table of their figures; `make test` runs their short forms.
@@ -46,7 +46,7 @@ bench-all: bench
 # The browser game (build/web/site) and a local server for it; HOST=0.0.0.0 lets a phone on the
 # same network in, PORT changes the port (see docs/web.md).
 web: deps
-	bash scripts/web-build.sh $(BUILD)/web
+	JOBS=$(JOBS) bash scripts/web-build.sh $(BUILD)/web
 
 serve-web: web
 	bash scripts/web-serve.sh $(BUILD)/web

@@ -269,7 +269,9 @@ AllocationFigures CountAllocations(int pack, int level) {
       p.Release();
     }
     for (int i = 0; i < 600 && p.engine->sceneLoads() == 1; ++i) {
-      bool bursting = p.engine->FindObjectOfType<CoinBurst>() != nullptr;
+      // Counted while coins of the burst are still in the air.
+      CoinBurst* b = p.engine->FindObjectOfType<CoinBurst>();
+      bool bursting = b && b->Arrived < b->MoneyAmount;
       size_t before = g_allocations;
       p.Frame();
       if (bursting) burst.push_back(double(g_allocations - before));

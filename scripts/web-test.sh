@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The browser tests: builds the browser game, then plays it in Debian's Chromium (headless,
 # software WebGL 2, an emulated touch phone) through playwright-core. Usage: web-test.sh [BUILD_DIR]
-# Chromium is started only here, with its network kept on 127.0.0.1.
+# Chromium is started only here, with its network kept on 127.0.0.1. With PLACECARDS_PREBUILT=1
+# the game already built in BUILD_DIR is played as it is (the test suite builds it once).
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$src/build/web}"
-bash "$src/scripts/web-build.sh" "$out"
+if [ "${PLACECARDS_PREBUILT:-0}" != 1 ]; then bash "$src/scripts/web-build.sh" "$out"; fi
 # The test driver is pinned by web/package-lock.json; no browser is downloaded (Debian's is used).
 if [ ! -d "$src/web/node_modules/playwright-core" ]; then
   (cd "$src/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)

@@ -7,18 +7,22 @@
 #include "platform/Transform.hpp"
 
 void CardTray::LayoutNow() {
-  std::vector<engine::Transform*> cards;
-  for (engine::Transform* child : transform()->children())
-    if (child->gameObject()->activeSelf()) cards.push_back(child);
+  // Two passes over the children rather than a list of the shown ones: no allocation per frame.
+  const std::vector<engine::Transform*>& children = transform()->children();
+  int count = 0;
+  for (engine::Transform* child : children)
+    if (child->gameObject()->activeSelf()) ++count;
   const int perRow = std::max(1, columns);
-  const int count = static_cast<int>(cards.size());
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+  for (engine::Transform* child : children) {
+    if (!child->gameObject()->activeSelf()) continue;
     int row = i / perRow;
     int inRow = std::min(perRow, count - row * perRow);
     int col = i % perRow;
     float x = (static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)) * pitch.x;
     float y = firstRowY - static_cast<float>(row) * pitch.y;
-    engine::Vec3 p = cards[static_cast<size_t>(i)]->localPosition();
-    cards[static_cast<size_t>(i)]->SetLocalPosition({x, y, p.z});
+    engine::Vec3 p = child->localPosition();
+    child->SetLocalPosition({x, y, p.z});
+    ++i;
   }
 }

@@ -45,7 +45,7 @@ bool Input::GetMouseButtonUp(int button) const {
   return button >= 0 && button < 3 && pointerButtons_[button].up;
 }
 
-float Input::GetAxis(const std::string& axisName) const {
+float Input::GetAxis(std::string_view axisName) const {
   if (axisName == "Mouse ScrollWheel") return scroll_.y;
   return 0;
 }

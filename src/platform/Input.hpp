@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -78,7 +79,7 @@ class Input {
 
   /// A named input axis. "Mouse ScrollWheel" is the wheel's forward movement this frame
   /// (notches, forwards positive). Unknown names read 0.
-  float GetAxis(const std::string& axisName) const;
+  float GetAxis(std::string_view axisName) const;
 
   /// Keys by name: letters and digits as written ("C", "R", "7"), "Escape", "Space", "Return",
   /// "Tab", "Backspace", "Left", "Right", "Up", "Down", "F1".."F12". Names are case-sensitive.

@@ -413,7 +413,8 @@ bool Tweens::Step(uint32_t index, double dt) {
   // A zero-length tween already shows its end value; applying it again would undo any change
   // made since its creation.
   if (!s.instant) Render(s, final ? total : play, final);
-  if (!Fire(s, s.onUpdate)) return false;
+  // Most tweens have no update action; moving a transform cannot end its owner.
+  if (s.onUpdate && !Fire(s, s.onUpdate)) return false;
   if (final) {
     s.ended = true;
     ++s.generation;

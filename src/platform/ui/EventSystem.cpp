@@ -1,6 +1,7 @@
 #include "platform/ui/EventSystem.hpp"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
@@ -57,11 +58,17 @@ template <class I>
 void Send(SceneObject* o, EventTriggerType kind, PointerEventData& data,
           void (I::*method)(PointerEventData&)) {
   if (!o) return;
-  std::vector<Ref<Component>> list;
-  for (const auto& c : o->components())
-    list.emplace_back(c.get());
-  for (auto& r : list) {
-    Component* c = r.get();
+  // On the stack for an object's usual handful of components: a drag sends on every move.
+  constexpr size_t kOnStack = 16;
+  const size_t n = o->components().size();
+  std::array<Ref<Component>, kOnStack> near;
+  std::vector<Ref<Component>> far;
+  if (n > kOnStack) far.resize(n);
+  Ref<Component>* list = n > kOnStack ? far.data() : near.data();
+  for (size_t i = 0; i < n; ++i)
+    list[i] = Ref<Component>(o->components()[i].get());
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i].get();
     if (!c) continue;
     if (I* h = Takes<I>(c, kind)) (h->*method)(data);
   }
