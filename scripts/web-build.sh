@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the browser game with Debian's emscripten into BUILD_DIR/site (index.html, placecards.js,
-# placecards.wasm, placecards.data). Usage: web-build.sh [BUILD_DIR] [--with-node] (default
-# build/web). --with-node also links the headless game for Node in the same tree (BUILD_DIR/
-# placecards.js), so the browser tests share one build. Parallelism: WEB_JOBS, else the JOBS that
-# make passes, else every core.
+# Builds the browser game with Debian's emscripten into BUILD_DIR/site: the page, the game's
+# files under content-hashed names, the manifest, the icons, the offline worker and compressed
+# copies. Usage: web-build.sh [BUILD_DIR] [--with-node] (default build/web). --with-node also
+# links the headless game for Node in the same tree (BUILD_DIR/placecards.js), so the browser
+# tests share one build. Parallelism: WEB_JOBS, else the JOBS that make passes, else every core.
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$src/build/web}"
@@ -23,7 +23,5 @@ emcmake cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=
   "${node_option[@]}" >"$out/configure.log" 2>&1 || { cat "$out/configure.log"; exit 1; }
 cmake --build "$out" -j"${WEB_JOBS:-${JOBS:-$(nproc)}}" --target "${targets[@]}"
 echo "web-build: the game is in $out/site"
-for f in placecards.wasm placecards.js placecards.data; do
-  printf '  %-16s %8d bytes, %8d gzip -9\n' "$f" "$(stat -c %s "$out/site/$f")" \
-    "$(gzip -9c "$out/site/$f" | wc -c)"
-done
+# The sizes, as the site's last step printed them.
+cat "$out/site-sizes.txt"
