@@ -4,7 +4,8 @@
 # so a wrong-way include neither builds nor passes.
 #
 #   app  ->  game folders  ->  common  ->  content  ->  platform
-#   tools (the level tool's library)  ->  content  ->  platform
+#   puzzle (the level generator and check: the level tool's core, and what the game makes
+#   today's puzzle and the endless table with)  ->  content  ->  platform
 
 # The game folders call each other where the game ties them (the level controller and its
 # display, for one); common/ holds what several of them share and none owns.
@@ -16,7 +17,7 @@ set(PC_LAYER_common platform content common)
 foreach(folder ${PC_GAME_FOLDERS})
   set(PC_LAYER_${folder} platform content common ${PC_GAME_FOLDERS})
 endforeach()
-set(PC_LAYER_tools platform content tools)
-set(PC_LAYER_app platform content common ${PC_GAME_FOLDERS} tools app)
+set(PC_LAYER_puzzle platform content puzzle)
+set(PC_LAYER_app platform content common ${PC_GAME_FOLDERS} puzzle app)
 
-set(PC_LAYER_FOLDERS platform content common ${PC_GAME_FOLDERS} tools app)
+set(PC_LAYER_FOLDERS platform content common ${PC_GAME_FOLDERS} puzzle app)

@@ -9,8 +9,8 @@
 #include <set>
 #include <sstream>
 
-#include "tools/LevelChecker.hpp"
-#include "tools/LevelGenerator.hpp"
+#include "puzzle/LevelChecker.hpp"
+#include "puzzle/LevelGenerator.hpp"
 
 namespace {
 
