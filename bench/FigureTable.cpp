@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,8 +16,12 @@
 #include <unistd.h>
 
 #include "app/LevelScene.hpp"
+#include "app/MadeLevels.hpp"
 #include "content/ContentLoader.hpp"
 #include "content/GameContent.hpp"
+#include "content/PlayDays.hpp"
+#include "content/PlayModeValues.hpp"
+#include "content/SharedInt.hpp"
 #include "level/DraggableObject.hpp"
 #include "level/LevelManager.hpp"
 #include "level/Slots.hpp"
@@ -410,6 +415,29 @@ int main(int argc, char** argv) {
     rows.push_back({"level load (request -> first frame), save folder on disk",
                     Fmt("%.2f ms", onDisk), Fmt("%.2f ms", inMemory),
                     Fmt("%.1f x", onDisk / inMemory), "<= 1.5 ms", onDisk <= 1.5});
+  }
+
+  if (wanted("daily")) {
+    // Today's puzzle is made while the transition's curtain covers the level scene's load: the
+    // slowest day of a week (every size it takes) against one 60 Hz frame.
+    GameContent& content = *Shipped();
+    const int monday = PlayDays::DayNumber(2026, 12, 21);
+    double slowest = 0, total = 0;
+    for (int d = 0; d < 7; ++d) {
+      Set(content.modes.today, monday + d);
+      std::string error;
+      // Processor time: on a machine shared with other work the wall clock counts their turns.
+      const std::clock_t t0 = std::clock();
+      int pack = MadeLevels::Make(content, PlayModeValues::kDaily, error);
+      Keep(pack);
+      const double ms = 1000.0 * static_cast<double>(std::clock() - t0) / CLOCKS_PER_SEC;
+      slowest = std::max(slowest, ms);
+      total += ms;
+    }
+    rows.push_back({"daily puzzle made and read, slowest day of a week, CPU time (mean " +
+                        Fmt("%.1f ms)", total / 7),
+                    Fmt("%.1f ms", slowest), "-", Fmt("%.0f %% of 16.7 ms", slowest * 6),
+                    "<= 16.7 ms (a 60 Hz frame)", slowest <= 1000.0 / 60});
   }
 
   Print(rows);

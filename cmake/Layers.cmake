@@ -4,9 +4,10 @@
 # so a wrong-way include neither builds nor passes.
 #
 #   app  ->  game folders  ->  common  ->  content  ->  platform
-#   tools (the level tool's library)  ->  content  ->  platform
-#   game folders, tools  ->  layout (the display's layout and the camera's opening framing,
-#                                    shared by the game and the level tool)  ->  platform
+#   puzzle (the level generator and check: the level tool's core, and what the game makes
+#   today's puzzle and the endless table with)  ->  content  ->  platform
+#   game folders, puzzle  ->  layout (the display's layout and the camera's opening framing,
+#                                     shared by the game and the level tool)  ->  platform
 
 # The game folders call each other where the game ties them (the level controller and its
 # display, for one); common/ holds what several of them share and none owns.
@@ -19,7 +20,7 @@ set(PC_LAYER_common platform content common)
 foreach(folder ${PC_GAME_FOLDERS})
   set(PC_LAYER_${folder} platform content layout common ${PC_GAME_FOLDERS})
 endforeach()
-set(PC_LAYER_tools platform content layout tools)
-set(PC_LAYER_app platform content layout common ${PC_GAME_FOLDERS} tools app)
+set(PC_LAYER_puzzle platform content layout puzzle)
+set(PC_LAYER_app platform content layout common ${PC_GAME_FOLDERS} puzzle app)
 
-set(PC_LAYER_FOLDERS platform content layout common ${PC_GAME_FOLDERS} tools app)
+set(PC_LAYER_FOLDERS platform content layout common ${PC_GAME_FOLDERS} puzzle app)

@@ -24,7 +24,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/UiRect.hpp"
-#include "tools/SightLine.hpp"
+#include "puzzle/SightLine.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -10,6 +10,7 @@
 #include "app/AutomationHooks.hpp"
 #include "app/AutomationProbe.hpp"
 #include "app/Game.hpp"
+#include "content/PlayDays.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Haptics.hpp"
 #include "platform/Input.hpp"
@@ -210,6 +211,16 @@ json Automation::Run(const json& c) {
   if (cmd == "values") {
     AutomationHooks* hooks = e.TryGet<AutomationHooks>();
     answer["values"] = hooks && hooks->values ? hooks->values() : json::object();
+    return answer;
+  }
+  if (cmd == "date") {
+    auto it = c.find("date");
+    const int day = it != c.end() && it->is_string() ? PlayDays::Parse(it->get<std::string>()) : -1;
+    if (day < 0) return Fail("date needs a \"date\" written YYYY-MM-DD");
+    AutomationHooks* hooks = e.TryGet<AutomationHooks>();
+    if (!hooks || !hooks->setToday) return Fail("this run has no daily puzzle to date");
+    hooks->setToday(day);
+    answer["day"] = day;
     return answer;
   }
   if (cmd == "logs") {

@@ -18,6 +18,9 @@ struct AutomationHooks {
   /// Every shared value by its name: {"Coins": 120, "IsTutorialComplted": true, ...}. Unset: the
   /// driver answers an empty object.
   std::function<nlohmann::json()> values;
+  /// Sets the day (days since 1970-01-01) whose daily puzzle the daily entry plays (the driver's
+  /// "date" command). Unset: the driver answers an error.
+  std::function<void(int day)> setToday;
 
   /// The usual `values`: every integer and flag of `registry` (events have no value). The
   /// registry must outlive the engine.

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "content/PlayDays.hpp"
+
 namespace {
 
 bool ParseLong(const char* s, long& out) {
@@ -44,6 +46,8 @@ std::string UsageText() {
          "                        screen's shape (412x915: a 1080 x 2398 logical screen)\n"
          "  --fullscreen          start full screen\n"
          "  --screenshot-after S FILE   save a PNG of the frame after S seconds\n"
+         "  --daily-date DATE     play the daily puzzle of DATE (YYYY-MM-DD), not today's\n"
+         "  --print-daily DATE    print the daily puzzle of DATE as a level file and exit\n"
          "  --help                show this text\n"
          "  --version             show the version\n";
 }
@@ -117,6 +121,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
       }
       c.windowWidth = w;
       c.windowHeight = h;
+    } else if (a == "--daily-date" || a == "--print-daily") {
+      if (!(v = need(i, a.c_str()))) return std::nullopt;
+      const int day = PlayDays::Parse(v);
+      if (day < 0) {
+        error = a + " takes a date written YYYY-MM-DD, for example 2026-12-25";
+        return std::nullopt;
+      }
+      (a == "--daily-date" ? c.dailyDate : c.printDaily) = day;
     } else if (a == "--screenshot-after") {
       if (i + 2 >= argc || !ParseFloat(argv[i + 1], c.screenshotAfter) || c.screenshotAfter < 0) {
         error = "--screenshot-after takes SECONDS and a FILE";

@@ -23,6 +23,10 @@ struct CommandLine {
   std::string replay;   // file to replay input commands from
   std::string screenshotFile;
   float screenshotAfter = -1;
+  /// The day (days since 1970-01-01) whose daily puzzle the game plays; -1: today's.
+  int dailyDate = -1;
+  /// The day whose daily puzzle is printed (then the program ends); -1: none.
+  int printDaily = -1;
   bool fullscreen = false;
   int windowWidth = 540, windowHeight = 960;
   std::vector<std::string> rest;

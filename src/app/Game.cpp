@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -9,10 +10,14 @@
 #include "app/AutomationHooks.hpp"
 #include "app/HomeScene.hpp"
 #include "app/LevelScene.hpp"
+#include "app/MadeLevels.hpp"
 #include "content/ContentLoader.hpp"
 #include "content/GameContent.hpp"
+#include "content/PlayDays.hpp"
+#include "content/SharedInt.hpp"
 #include "platform/Screen.hpp"
 #include "platform/Storage.hpp"
+#include "puzzle/DailyPuzzle.hpp"
 
 namespace {
 
@@ -45,8 +50,39 @@ bool RegisterGame(engine::Engine& engine, const CommandLine& options) {
   GameContent* content =
       ContentFor(options.dataDir.empty() ? std::string(PLACECARDS_DATA_DIR) : options.dataDir);
   if (!content) return false;
+  // Which day's puzzle the daily entry plays: the player's calendar day, or the one asked for.
+  Set(content->modes.today,
+      options.dailyDate >= 0 ? options.dailyDate : MadeLevels::TodayFromClock());
   HomeScene::Register(engine, *content);
   LevelScene::Register(engine, *content);
   AutomationHooks::Of(engine).values = AutomationHooks::ValuesOf(content->values);
+  AutomationHooks::Of(engine).setToday = [content](int day) { Set(content->modes.today, day); };
   return true;
+}
+
+int PrintDaily(const CommandLine& options) {
+  GameContent* content =
+      ContentFor(options.dataDir.empty() ? std::string(PLACECARDS_DATA_DIR) : options.dataDir);
+  if (!content) return 1;
+  const CharacterNames cast = MadeLevels::Cast(*content);
+  const GenerateOptions made = DailyPuzzle::DailyOptions(options.printDaily);
+  // A few runs, so that the time printed is a steady one.
+  constexpr int kRuns = 5;
+  nlohmann::ordered_json level;
+  std::string error;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRuns; ++i)
+    level = DailyPuzzle::Make(made, cast, error);
+  const double ms =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      kRuns;
+  if (level.is_null()) {
+    std::fprintf(stderr, "placecards: no daily puzzle for %s: %s\n",
+                 PlayDays::Text(options.printDaily).c_str(), error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", level.dump().c_str());
+  std::fprintf(stderr, "daily puzzle %s: %d characters, made in %.1f ms\n",
+               PlayDays::Text(options.printDaily).c_str(), made.characters, ms);
+  return 0;
 }

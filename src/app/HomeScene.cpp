@@ -3,10 +3,12 @@
 #include <string>
 
 #include "app/HomeWidgets.hpp"
+#include "app/MadeLevels.hpp"
 #include "app/PackListLayout.hpp"
 #include "app/TransitionTemplate.hpp"
 #include "app/UiBuild.hpp"
 #include "content/GameContent.hpp"
+#include "content/OldSaveStars.hpp"
 #include "content/SaveManager.hpp"
 #include "content/SaveOnChange.hpp"
 #include "feedback/HapticController.hpp"
@@ -14,6 +16,7 @@
 #include "home/BuyPanel.hpp"
 #include "home/InfoPanel.hpp"
 #include "home/LevelLoader.hpp"
+#include "home/LevelStrip.hpp"
 #include "home/SaveNotice.hpp"
 #include "home/SettingsPanel.hpp"
 #include "platform/Camera.hpp"
@@ -41,6 +44,10 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
   SceneObject* save = e.CreateObject("SaveManager");
   content.AuthorSaveManager(*save->AddComponent<SaveManager>());
   save->AddComponent<SaveOnChange>();
+  auto* shares = save->AddComponent<OldSaveStars>();
+  shares->catalogue = &content.catalogue;
+  shares->stars = pv.stars;
+  shares->shared = pv.starsShared;
   e.CreateObject("HapticController")->AddComponent<HapticController>();
 
   SceneObject* cameraObj = e.CreateObject("Main Camera");
@@ -111,12 +118,36 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
   UiBuild::Place(play->gameObject(), engine::ScreenAnchor::kBottom, {0, 190});
   SceneObject* playHand = HomeWidgets::Hand(e, "PlayButtonHand", play->gameObject(), {190, -70, 0});
 
+  // Beside Play: today's puzzle, and once the last pack is won, one more table.
+  engine::Button* daily = HomeWidgets::ButtonObject(e, "PlayDaily", canvas, {165, 190, 0},
+                                                    {270, 150}, "button", [loaderRef] {
+                                                      if (loaderRef) loaderRef->PlayDaily();
+                                                    });
+  HomeWidgets::Label(e, "Caption", daily->gameObject(), {0, 28, 0}, {260, 64}, 48, "Daily");
+  engine::Text* dailyText =
+      HomeWidgets::Label(e, "DailyText", daily->gameObject(), {0, -32, 0}, {260, 48}, 34);
+  // The streak stands just above the button, in ink like the level label beside it.
+  engine::Text* streakText =
+      HomeWidgets::Label(e, "StreakText", daily->gameObject(), {0, 110, 0}, {270, 56}, 38);
+  streakText->color = kInk;
+  engine::Button* table = HomeWidgets::ButtonObject(e, "PlayTable", canvas, {915, 190, 0},
+                                                    {270, 150}, "button", [loaderRef] {
+                                                      if (loaderRef) loaderRef->PlayTable();
+                                                    });
+  HomeWidgets::Label(e, "Caption", table->gameObject(), {0, 28, 0}, {260, 56}, 40, "One more");
+  HomeWidgets::Label(e, "Caption2", table->gameObject(), {0, -28, 0}, {260, 56}, 40, "table");
+  engine::Text* tableText =
+      HomeWidgets::Label(e, "TableText", table->gameObject(), {0, 110, 0}, {270, 56}, 38);
+  tableText->color = kInk;
+  table->gameObject()->SetActive(false);
+
   SettingsPanel* settings = HomeWidgets::Settings(e, canvas, pv.buyTutorial, false);
   UiBuild::Place(HomeWidgets::SettingsButton(e, canvas, {990, 1830, 0}, settings),
                  engine::ScreenAnchor::kTop, {450, -90});
   // The panels come last so that they draw over the list.
   BuyPanel* buy = HomeWidgets::Buy(e, canvas, loaderRef);
   InfoPanel* info = HomeWidgets::Info(e, canvas, loaderRef);
+  LevelStrip* strip = HomeWidgets::Strip(e, canvas, loaderRef);
   settings->gameObject()->transform()->SetAsLastSibling();
 
   // What the player must know about the save, over the top of the list for a few seconds; it
@@ -145,4 +176,12 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
   loader->isBuyTutShow = pv.buyTutorial;
   loader->isShowUnlockingPack = pv.unlockShown;
   loader->PlayButtonHand = playHand;
+  loader->LevelStripscript = strip;
+  loader->ReplayPackINT = pv.replayPack;
+  loader->Modes = content.modes;
+  loader->PackOfMode = [&content](int mode) { return MadeLevels::PackOf(content, mode); };
+  loader->DailyText = dailyText;
+  loader->StreakText = streakText;
+  loader->TableButton = table->gameObject();
+  loader->TableText = tableText;
 }

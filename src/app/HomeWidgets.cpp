@@ -6,6 +6,8 @@
 #include "home/InfoPanel.hpp"
 #include "home/LevelIcon.hpp"
 #include "home/LevelLoader.hpp"
+#include "home/LevelStrip.hpp"
+#include "home/LevelTile.hpp"
 #include "home/NewWorldUnlockPanel.hpp"
 #include "home/SettingsPanel.hpp"
 #include "platform/Engine.hpp"
@@ -266,10 +268,10 @@ engine::Template HomeWidgets::PackCard() {
     image->preserveAspect = true;
     SceneObject* lock = Ui(e, "Lock", root, {-220, 0, 0}, {110, 110});
     Picture(lock, "icon:lock");
-    engine::Text* title = Label(e, "LevelName", root, {225, 100, 0}, {420, 70}, 46);
+    engine::Text* title = Label(e, "LevelName", root, {225, 110, 0}, {420, 70}, 46);
     title->color = kInk;
 
-    SceneObject* levelInfo = Ui(e, "Levelinfo", root, {225, 10, 0}, {420, 70});
+    SceneObject* levelInfo = Ui(e, "Levelinfo", root, {225, 35, 0}, {420, 70});
     engine::Text* last = Label(e, "LastPlayedLevelText", levelInfo, {}, {420, 70}, 40);
     last->color = kInk;
 
@@ -278,12 +280,25 @@ engine::Template HomeWidgets::PackCard() {
     stars->color = kInk;
     Picture(Ui(e, "Star", starsInfo, {70, 0, 0}, {60, 60}), "icon:star");
 
-    SceneObject* completed = Ui(e, "CompletedText", root, {225, -95, 0}, {420, 70});
-    Label(e, "Text", completed, {}, {420, 70}, 40, "Completed")->color =
+    // The completed mark shares the bottom row with the levels button.
+    SceneObject* completed = Ui(e, "CompletedText", root, {110, -80, 0}, {220, 70});
+    Label(e, "Text", completed, {}, {220, 70}, 40, "Completed")->color =
         engine::Color(0.2f, 0.55f, 0.3f, 1);
     SceneObject* unlock = Ui(e, "UnlockButton", root, {225, -95, 0}, {300, 90});
     Picture(unlock, "button_green");
     Label(e, "Text", unlock, {}, {300, 90}, 40, "Unlock");
+
+    // The levels button: 150 logical pixels tall, a 50 px target on a 360 px wide phone. It
+    // takes the press itself, so that the card under it neither shrinks nor starts the pack.
+    engine::Ref<LevelIcon> owner(card);
+    engine::Button* levels =
+        ButtonObject(e, "OpenLevels", root, {330, -80, 0}, {200, 150}, "button", [owner] {
+          if (owner) owner->OpenLevels();
+        });
+    Label(e, "Caption", levels->gameObject(), {}, {200, 70}, 40, "Levels");
+    auto* swallow = levels->gameObject()->AddComponent<engine::EventTrigger>();
+    swallow->Add(engine::EventTriggerType::kPointerDown, std::function<void()>([] {}));
+    swallow->Add(engine::EventTriggerType::kPointerUp, std::function<void()>([] {}));
 
     SceneObject* hand = Hand(e, "HandClick", root, {380, -110, 0});
     auto* confetti = root->AddComponent<engine::UiParticleEffect>();
@@ -310,6 +325,62 @@ engine::Template HomeWidgets::PackCard() {
     card->ev = trigger;
     card->HandClick = hand;
     card->confettieffect = confetti;
+    card->LevelsButton = levels->gameObject();
+    return root;
+  }};
+}
+
+LevelStrip* HomeWidgets::Strip(engine::Engine& e, SceneObject* canvas,
+                               engine::Ref<LevelLoader> loader) {
+  SceneObject* holder = Ui(e, "LevelStrip", canvas, {540, 960, 0}, {1, 1});
+  auto* strip = holder->AddComponent<LevelStrip>();
+  engine::CanvasGroup* group = nullptr;
+  SceneObject* back = Backdrop(e, "LevelStripGroup", canvas, group);
+  back->transform()->SetParent(holder->transform());
+  SceneObject* body = Ui(e, "Container", back, {}, {940, 720});
+  Picture(body, "panel", true);
+  engine::Text* name = Label(e, "PackName", body, {0, 290, 0}, {700, 90}, 58);
+  name->color = kInk;
+  Picture(Ui(e, "StarIcon", body, {-70, 205, 0}, {64, 64}), "icon:star");
+  engine::Text* stars = Label(e, "StarsText", body, {50, 205, 0}, {200, 70}, 48);
+  stars->color = kInk;
+  ButtonObject(e, "CloseLevelStrip", body, {400, 300, 0}, {110, 110}, "icon:close", [loader] {
+    if (loader) loader->CloseLevelStrip();
+  });
+  // Five tiles to a row, centred in the body.
+  SceneObject* tiles = Ui(e, "Tiles", body, {-2 * LevelStrip::TileStepX, 50, 0}, {1, 1});
+  strip->CanvasGroup = group;
+  strip->Container = body;
+  strip->PackName = name;
+  strip->StarsText = stars;
+  strip->TileHolder = tiles->transform();
+  strip->TilePrefab = StripTile();
+  strip->LevelLoader = loader;
+  return strip;
+}
+
+engine::Template HomeWidgets::StripTile() {
+  return {[](engine::Engine& e) -> SceneObject* {
+    // 150 x 195 logical pixels: a finger-sized target on a 360 px wide phone.
+    SceneObject* root = Ui(e, "LevelTile", nullptr, {}, {150, 195});
+    engine::Image* back = Picture(root, "card", true);
+    auto* tile = root->AddComponent<LevelTile>();
+    engine::Ref<LevelTile> self(tile);
+    UiBuild::ButtonOn(root, [self] {
+      if (self) self->Pressed();
+    });
+    root->AddComponent<ButtonAnimation>();
+    engine::Text* number = Label(e, "Number", root, {0, 30, 0}, {140, 90}, 64);
+    number->color = kInk;
+    for (int i = 0; i < 3; ++i)
+      tile->StarImages.emplace_back(
+          Picture(Ui(e, "Star" + std::to_string(i + 1), root, {-44.0f + 44 * i, -55, 0}, {42, 42}),
+                  "icon:star_empty"));
+    SceneObject* lock = Ui(e, "Lock", root, {0, -45, 0}, {70, 70});
+    Picture(lock, "icon:lock");
+    tile->Number = number;
+    tile->Background = back;
+    tile->Lock = lock;
     return root;
   }};
 }

@@ -19,6 +19,7 @@ class Text;
 class BuyPanel;
 class InfoPanel;
 class LevelLoader;
+class LevelStrip;
 class NewWorldUnlockPanel;
 class SettingsPanel;
 class SharedBool;
@@ -69,7 +70,13 @@ class HomeWidgets {
   static NewWorldUnlockPanel* NewWorld(engine::Engine& e, engine::SceneObject* canvas,
                                        std::function<void()> onButton);
 
+  /// The level strip (closed); its close button calls `loader`.
+  static LevelStrip* Strip(engine::Engine& e, engine::SceneObject* canvas,
+                           engine::Ref<LevelLoader> loader);
+  /// The strip's tile template: root "LevelTile" with a `LevelTile` and its button.
+  static engine::Template StripTile();
+
   /// The pack card template: root "PackCard" with a `LevelIcon` whose pointer down and up are
-  /// wired through its `ev`.
+  /// wired through its `ev`, and its levels button "OpenLevels".
   static engine::Template PackCard();
 };

@@ -8,6 +8,7 @@
 #include "app/HomeWidgets.hpp"
 #include "app/LevelCameraRig.hpp"
 #include "app/LevelTemplate.hpp"
+#include "app/MadeLevels.hpp"
 #include "app/PanelTemplates.hpp"
 #include "app/TutorialTemplate.hpp"
 #include "app/UiBuild.hpp"
@@ -16,8 +17,11 @@
 #include "app/art/Scenery.hpp"
 #include "camera/SwipeControls.hpp"
 #include "content/GameContent.hpp"
+#include "content/OldSaveStars.hpp"
+#include "content/PlayModeValues.hpp"
 #include "content/SaveManager.hpp"
 #include "content/SaveOnChange.hpp"
+#include "content/SharedInt.hpp"
 #include "content/WorldType.hpp"
 #include "feedback/HapticController.hpp"
 #include "home/NewWorldUnlockPanel.hpp"
@@ -30,6 +34,7 @@
 #include "level_ui/Uicontoller.hpp"
 #include "platform/BoxCollider.hpp"
 #include "platform/Camera.hpp"
+#include "platform/Log.hpp"
 #include "platform/Transform.hpp"
 #include "platform/UiParticleEffect.hpp"
 #include "platform/VirtualCamera.hpp"
@@ -85,10 +90,24 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   const ProgressValues& pv = content.progress;
   LevelTemplate::DefineLayers(e);
 
+  // Today's puzzle or a table of the endless table is made now, while the transition's curtain
+  // covers the screen; should none come out, the scene plays the road's level instead.
+  if (ValueOf(content.modes.playMode) != PlayModeValues::kRoad) {
+    std::string error;
+    if (MadeLevels::Make(content, ValueOf(content.modes.playMode), error) < 0) {
+      engine::Log::Of(e).Error("no level made: " + error);
+      Set(content.modes.playMode, PlayModeValues::kRoad);
+    }
+  }
+
   // Progress first: the save manager restores the values before anything reads them.
   SceneObject* save = e.CreateObject("SaveManager");
   content.AuthorSaveManager(*save->AddComponent<SaveManager>());
   save->AddComponent<SaveOnChange>();
+  auto* shares = save->AddComponent<OldSaveStars>();
+  shares->catalogue = &content.catalogue;
+  shares->stars = pv.stars;
+  shares->shared = pv.starsShared;
   e.CreateObject("HapticController")->AddComponent<HapticController>();
 
   SceneObject* spawn = e.CreateObject("LevelSpawnPos");
@@ -267,6 +286,9 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   lm->currentWorldID = packIndex;
   lm->PlayOnValue = content.levelScene.PlayOnValue;
   lm->AutoUnlockedLevel = pv.autoUnlock;
+  lm->ReplayPackINT = pv.replayPack;
+  lm->Modes = content.modes;
+  lm->MadeLevel = content.MadeLevel();
   lm->CompassController = pointer;
   lm->NewWorldUnlockPanelscript = HomeWidgets::NewWorld(e, hud, [] {
     if (LevelManager::HasInstance()) LevelManager::Instance()->LoadHomeScreen();

@@ -12,8 +12,8 @@
 #include "app/AsSeenCheck.hpp"
 #include "content/ContentLoader.hpp"
 #include "content/GameContent.hpp"
-#include "tools/LevelChecker.hpp"
-#include "tools/LevelGenerator.hpp"
+#include "puzzle/LevelChecker.hpp"
+#include "puzzle/LevelGenerator.hpp"
 
 namespace {
 

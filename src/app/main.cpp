@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     std::cout << ContentLoader::Summary(*content) << "\n";
     return 0;
   }
+  if (cl->printDaily >= 0) return PrintDaily(*cl);
   if (cl->automation || (cl->headless && !cl->replay.empty())) return RunAutomation(*cl);
 #ifdef PLACECARDS_WINDOW
   if (!cl->headless && !cl->automation) return RunWindow(*cl);

@@ -39,6 +39,7 @@ class Loader {
     LoadValues();
     LoadCharacters();
     LoadCatalogue();
+    MakePlayValues();
   }
 
  private:
@@ -70,6 +71,41 @@ class Loader {
                                        " is neither a drawn picture (\"kind:name\") nor a .png "
                                        "file");
     }
+  }
+
+  // ---- values the game makes itself ----
+
+  // A value the game keeps beside the authored ones; one that values.json already declares with
+  // this name and kind is used as it is. `saved` adds it to what the save manager keeps.
+  SharedInt* GameInt(FileReader& r, const std::string& name, int value, bool saved) {
+    SharedInt* v = c_.values.FindInt(name);
+    if (!v && c_.values.Has(name)) {
+      r.Problem("", Quote(name) + " is a value the game makes itself, and must be an integer");
+      return nullptr;
+    }
+    if (!v) v = c_.values.AddInt(name, value);
+    if (v && saved && !Kept(c_.datas, v)) c_.datas.push_back(SharedIntData{v, value});
+    return v;
+  }
+
+  void MakePlayValues() {
+    if (valuesBroken_) return;
+    FileReader r(problems_, kValues);
+    ProgressValues& p = c_.progress;
+    p.starsShared = GameInt(r, "StarsShared", 0, true);
+    p.replayPack = GameInt(r, "ReplayPack", -1, false);
+    PlayModeValues& m = c_.modes;
+    m.playMode = GameInt(r, "PlayMode", PlayModeValues::kRoad, false);
+    m.today = GameInt(r, "Today", 0, false);
+    m.dailyDone = GameInt(r, "DailyDone", -1, true);
+    m.dailyStreak = GameInt(r, "DailyStreak", 0, true);
+    m.tablesWon = GameInt(r, "TablesWon", 0, true);
+    auto& packs = c_.catalogue.AllPacks;
+    for (size_t i = 0; i < packs.size(); ++i)
+      for (size_t l = 0; i < c_.levels.size() && l < c_.levels[i].size(); ++l)
+        packs[i].BestStars.push_back(
+            GameInt(r, "Pack" + std::to_string(i + 1) + "Level" + std::to_string(l + 1) + "Stars",
+                    0, true));
   }
 
   // ---- values.json ----
@@ -422,6 +458,18 @@ std::vector<std::string> ContentLoader::Validate(const std::string& dataDir) {
   std::vector<std::string> problems;
   Load(dataDir, problems);
   return problems;
+}
+
+bool ContentLoader::ReadLevel(const nlohmann::json& level, GameContent& content, LevelDesc& out,
+                              std::vector<std::string>& problems) {
+  const size_t before = problems.size();
+  const LevelFile f = LevelFile::Read(level, out.file, problems, [&content](const std::string& id) {
+    return content.FindCharacter(id) != nullptr;
+  });
+  std::string file = std::move(out.file);
+  out = LevelDesc::Of(f, [&content](const std::string& id) { return content.FindCharacter(id); });
+  out.file = std::move(file);
+  return problems.size() == before;
 }
 
 std::string ContentLoader::Summary(const GameContent& c) {

@@ -15,6 +15,11 @@ class ContentLoader {
   /// returns null with every problem found appended to `problems`. Never throws.
   static std::unique_ptr<GameContent> Load(const std::string& dataDir,
                                            std::vector<std::string>& problems);
+  /// Reads one level document (the shape of a level file, made by the generator, say) against
+  /// the loaded `content`'s cast into `out`, whose `file` names it in the messages. Returns
+  /// whether it is sound; every problem is appended to `problems`.
+  static bool ReadLevel(const nlohmann::json& level, GameContent& content, LevelDesc& out,
+                        std::vector<std::string>& problems);
   /// Only the problems (empty: the content is sound).
   static std::vector<std::string> Validate(const std::string& dataDir);
   /// One line summing up sound content ("content ok: 2 packs, 6 levels, 8 characters, 31 values").

@@ -34,7 +34,16 @@ engine::SceneObject* GameContent::BuildLevel(engine::Engine& e, int pack, int le
   if (!levelFactory_ || pack < 0 || level < 0 || static_cast<size_t>(pack) >= levels.size() ||
       static_cast<size_t>(level) >= levels[static_cast<size_t>(pack)].size())
     return nullptr;
-  const LevelDesc& desc = levels[static_cast<size_t>(pack)][static_cast<size_t>(level)];
+  return BuildDesc(e, levels[static_cast<size_t>(pack)][static_cast<size_t>(level)]);
+}
+
+engine::Template GameContent::MadeLevel() const {
+  if (made.LevelOrder.empty()) return {};
+  return engine::Template{[this](engine::Engine& e) { return BuildDesc(e, made); }};
+}
+
+engine::SceneObject* GameContent::BuildDesc(engine::Engine& e, const LevelDesc& desc) const {
+  if (!levelFactory_) return nullptr;
   LevelBuildResult built;
   engine::SceneObject* root = levelFactory_(e, desc, built);
   if (!root) return nullptr;

@@ -11,6 +11,7 @@
 #include "content/LevelListData.hpp"
 #include "content/LevelSceneValues.hpp"
 #include "content/NpcInfo.hpp"
+#include "content/PlayModeValues.hpp"
 #include "content/ProgressValues.hpp"
 #include "content/SharedBoolData.hpp"
 #include "content/SharedIntData.hpp"
@@ -52,6 +53,12 @@ class GameContent {
   /// levels[p][l] is the description of `catalogue.AllPacks[p].LevelsList[l]`.
   std::vector<std::vector<LevelDesc>> levels;
 
+  /// A level made by the generator (today's puzzle, a table of the endless table), read like a
+  /// level file; no sets while there is none. Replaced by the next one made.
+  LevelDesc made;
+  /// Values the play modes keep (see `PlayModeValues`).
+  PlayModeValues modes;
+
   /// The character with this id, or null.
   const NpcInfo* FindCharacter(const std::string& id) const;
 
@@ -64,9 +71,13 @@ class GameContent {
   /// no builder is installed, the indices are out of range or the builder failed.
   engine::SceneObject* BuildLevel(engine::Engine& e, int pack, int level) const;
 
+  /// A template that builds `made` as it stands when instantiated; empty while there is none.
+  engine::Template MadeLevel() const;
+
   /// Gives a save manager (before it wakes) the lists of what it keeps and resets.
   void AuthorSaveManager(SaveManager& manager) const;
 
  private:
+  engine::SceneObject* BuildDesc(engine::Engine& e, const LevelDesc& desc) const;
   LevelTemplateFactory levelFactory_;
 };

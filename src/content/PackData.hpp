@@ -24,6 +24,9 @@ struct PackData {
   SharedBool* UnlockStatus = nullptr;
   /// The pack's progress counter (never above the number of levels).
   SharedInt* LastPlayedLevelId = nullptr;
+  /// Each level's best stars (0..3), one value per level in `LevelsList` order; made by the
+  /// content loader ("Pack<p>Level<l>Stars", saved). Empty in content that keeps none.
+  std::vector<SharedInt*> BestStars;
   /// The pack's index in `AllPacks`.
   int WorldID = 0;
   /// The levels in play order; each builds a tree whose root carries a `LevelData`. Empty

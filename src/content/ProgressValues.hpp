@@ -24,6 +24,13 @@ struct ProgressValues {
   /// Tutorial step flags 1 to 4 (index 0 is step 1).
   std::array<SharedBool*, 4> tutorialSteps{};
 
+  // Made by the content loader itself, whatever values.json declares (so no content names them):
+  /// 1 once every level keeps its own best stars ("StarsShared", saved; see `LevelStars`).
+  SharedInt* starsShared = nullptr;
+  /// The pack whose level strip started the level being played, -1 on the road ("ReplayPack",
+  /// not saved: a restart begins on the road).
+  SharedInt* replayPack = nullptr;
+
   /// The events connecting play and the tutorial ("PlacementEvent", "MoveEvent", "ZoomEvent").
   SharedEvent* PlacementEvent = nullptr;
   SharedEvent* MoveEvent = nullptr;

@@ -32,6 +32,7 @@ PC_INSPECT_COMPUTED(LevelIcon, "shown", [](const LevelIcon& c) {
   add("StarsInfo", c.StarsInfo);
   add("Levelinfo", c.Levelinfo);
   add("UnlockButton", c.UnlockButton);
+  add("LevelsButton", c.LevelsButton);
   add("HandClick", c.HandClick);
   return out;
 })
@@ -80,6 +81,7 @@ void LevelIcon::RefreshVisual() {
   Show(Levelinfo, unlocked);
   Show(StarsInfo, !unlocked);
   Show(Lock, !unlocked);
+  Show(LevelsButton, unlocked);
 }
 
 void LevelIcon::Update() {
@@ -121,13 +123,22 @@ void LevelIcon::PointerUp() {
       .Scale(transform(), 1.0f, kPressSeconds)
       .SetEase(engine::Ease::Linear)
       .OnComplete([self] {
-        if (!self || !self->IsUnlocked() || self->isPackCompleted) return;
+        if (!self || !self->IsUnlocked()) return;
+        // A finished pack has no road left to resume: its levels are there to replay.
+        if (self->isPackCompleted) {
+          self->OpenLevels();
+          return;
+        }
         if (self->LevelLoader) {
           self->LevelLoader->SelectedIcon = self;
           self->LevelLoader->loadscene();
         }
         self->SelectedEffect();
       });
+}
+
+void LevelIcon::OpenLevels() {
+  if (IsUnlocked() && LevelLoader) LevelLoader->OpenLevelStrip(this);
 }
 
 void LevelIcon::SelectedEffect() {

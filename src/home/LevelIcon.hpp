@@ -17,7 +17,8 @@ class LevelLoader;
 
 /// Created by the pack list from its `LevelIconPrefab`, filled once by `InitIcon`. A tap on a
 /// locked card (press and release on the same pixel) opens its buy or info panel; a release on
-/// an unlocked, not completed card starts the pack once the 0.15 s release tween has ended.
+/// an unlocked, not completed card starts the pack once the 0.15 s release tween has ended, and
+/// on a completed card opens the pack's level strip then.
 class LevelIcon : public engine::Component {
  public:
   /// Seconds of the press and release scale tweens.
@@ -46,6 +47,8 @@ class LevelIcon : public engine::Component {
   engine::Ref<engine::SceneObject> HandClick;
   /// Played by the unlock effect.
   engine::Ref<engine::UiParticleEffect> confettieffect;
+  /// The small levels button, shown while the pack is unlocked: opens the pack's level strip.
+  engine::Ref<engine::SceneObject> LevelsButton;
   /// Unlocked and the last-played value is past the pack's number of levels, which only a won
   /// last level gives (`InitIcon`).
   bool isPackCompleted = false;
@@ -59,6 +62,8 @@ class LevelIcon : public engine::Component {
   /// The card's pointer events.
   void PointerDown();
   void PointerUp();
+  /// The levels button: the pack list opens this pack's level strip (unlocked packs only).
+  void OpenLevels();
   /// Hides `HandClick`.
   void SelectedEffect();
   /// Unlocks the pack and plays the punch and the confetti (the look is not refreshed here).

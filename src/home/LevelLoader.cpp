@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/LevelListData.hpp"
+#include "content/LevelStars.hpp"
+#include "content/PlayDays.hpp"
 #include "content/ProgressKeys.hpp"
 #include "content/SharedBool.hpp"
 #include "content/SharedInt.hpp"
@@ -10,6 +12,7 @@
 #include "home/BuyPanel.hpp"
 #include "home/InfoPanel.hpp"
 #include "home/LevelIcon.hpp"
+#include "home/LevelStrip.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Inspect.hpp"
 #include "platform/Log.hpp"
@@ -21,7 +24,7 @@
 #include "platform/ui/Text.hpp"
 #include "scenes/SceneContoller.hpp"
 
-PC_INSPECT(LevelLoader, SelectedIcon, Buyselect, Alllevelicons)
+PC_INSPECT(LevelLoader, SelectedIcon, Buyselect, Alllevelicons, LevelStripscript)
 PC_INSPECT_COMPUTED(LevelLoader, "selectedWorldID", [](const LevelLoader& l) {
   return l.SelectedIcon ? l.SelectedIcon->WorldID : -1;
 })
@@ -34,6 +37,14 @@ PC_INSPECT_COMPUTED(LevelLoader, "StarsText",
 PC_INSPECT_COMPUTED(LevelLoader, "CurrentLevelText", [](const LevelLoader& l) {
   return l.CurrentLevelText ? l.CurrentLevelText->text : "";
 })
+PC_INSPECT_COMPUTED(LevelLoader, "DailyText",
+                    [](const LevelLoader& l) { return l.DailyText ? l.DailyText->text : ""; })
+PC_INSPECT_COMPUTED(LevelLoader, "StreakText",
+                    [](const LevelLoader& l) { return l.StreakText ? l.StreakText->text : ""; })
+PC_INSPECT_COMPUTED(LevelLoader, "TableText",
+                    [](const LevelLoader& l) { return l.TableText ? l.TableText->text : ""; })
+PC_INSPECT_COMPUTED(LevelLoader, "tableShown",
+                    [](const LevelLoader& l) { return l.LastPackFinished(); })
 PC_INSPECT_COMPUTED(LevelLoader, "playHandShown", [](const LevelLoader& l) {
   return l.PlayButtonHand && l.PlayButtonHand->activeSelf();
 })
@@ -95,6 +106,11 @@ void LevelLoader::LoadIcons() {
 
 void LevelLoader::Start() {
   if (ValueOf(AutoUnlockID) >= 0) StartCoroutine(CelebrateUnlock());
+  // Back from a replay: the strip it was started from is open again.
+  const int replayed = ValueOf(ReplayPackINT);
+  if (ReplayPackINT && replayed >= 0)
+    for (auto& icon : Alllevelicons)
+      if (icon && icon->WorldID == replayed) OpenLevelStrip(icon.get());
 }
 
 engine::Task LevelLoader::CelebrateUnlock() {
@@ -110,6 +126,42 @@ void LevelLoader::Update() {
   if (StarsText) StarsText->text = std::to_string(ValueOf(StarsINT));
   if (SelectedIcon && CurrentLevelText)
     CurrentLevelText->text = "Level " + std::to_string(SelectedIcon->ShownLevel());
+  const int today = ValueOf(Modes.today), done = ValueOf(Modes.dailyDone);
+  if (DailyText) DailyText->text = done == today ? "Done today" : "New today";
+  if (StreakText)
+    StreakText->text =
+        "Streak " + std::to_string(PlayDays::ShownStreak(today, done, ValueOf(Modes.dailyStreak)));
+  if (TableButton) TableButton->SetActive(LastPackFinished());
+  if (TableText) TableText->text = "Table " + std::to_string(ValueOf(Modes.tablesWon) + 1);
+}
+
+bool LevelLoader::LastPackFinished() const {
+  if (!allLevelsList || allLevelsList->AllPacks.empty()) return false;
+  const PackData& last = allLevelsList->AllPacks.back();
+  return ValueOf(last.UnlockStatus) &&
+         ValueOf(last.LastPlayedLevelId) > static_cast<int>(last.LevelsList.size());
+}
+
+void LevelLoader::PlayDaily() {
+  if (!PackOfMode) return;
+  HapticMedium();
+  const int pack = PackOfMode(PlayModeValues::kDaily);
+  if (pack < 0) return;
+  Set(ReplayPackINT, -1);
+  Set(Modes.playMode, PlayModeValues::kDaily);
+  engine::Log::Of(engine()).Error("Daily Puzzle Pressed");
+  if (SceneContoller::Instance) SceneContoller::Instance->LoadScene(pack + 1);
+}
+
+void LevelLoader::PlayTable() {
+  if (!PackOfMode || !LastPackFinished()) return;
+  HapticMedium();
+  const int pack = PackOfMode(PlayModeValues::kTable);
+  if (pack < 0) return;
+  Set(ReplayPackINT, -1);
+  Set(Modes.playMode, PlayModeValues::kTable);
+  engine::Log::Of(engine()).Error("One More Table Pressed");
+  if (SceneContoller::Instance) SceneContoller::Instance->LoadScene(pack + 1);
 }
 
 void LevelLoader::loadscene() {
@@ -119,6 +171,8 @@ void LevelLoader::loadscene() {
   HapticMedium();
   // Which pack and which level in it: one change of the save, never half of it.
   engine::SaveFile::Batch oneWrite(engine());
+  Set(ReplayPackINT, -1);
+  Set(Modes.playMode, PlayModeValues::kRoad);
   Set(CurrentWorldINT, icon->WorldID);
   // A finished pack (one past its last level) resumes at its last level, the number shown.
   int last = icon->ShownLevel();
@@ -164,4 +218,32 @@ void LevelLoader::CloseBuyPannel() {
 void LevelLoader::CloseInfoPanel() {
   HapticMedium();
   if (InfoPanelscript) InfoPanelscript->DisableAllItems();
+}
+
+void LevelLoader::OpenLevelStrip(LevelIcon* icon) {
+  if (!icon || !icon->IsUnlocked() || !LevelStripscript) return;
+  HapticMedium();
+  LevelStripscript->OpenStrip(icon->worldData);
+}
+
+void LevelLoader::CloseLevelStrip() {
+  HapticMedium();
+  Set(ReplayPackINT, -1);
+  if (LevelStripscript) LevelStripscript->DisableAllItems();
+}
+
+void LevelLoader::PlayLevel(int pack, int level) {
+  if (!allLevelsList || pack < 0 || pack >= static_cast<int>(allLevelsList->AllPacks.size()))
+    return;
+  const PackData& data = allLevelsList->AllPacks[static_cast<size_t>(pack)];
+  if (!ValueOf(data.UnlockStatus) || level < 0 ||
+      level >= static_cast<int>(data.LevelsList.size()) || level > LevelStars::Passed(data))
+    return;
+  HapticMedium();
+  Set(ReplayPackINT, pack);
+  Set(Modes.playMode, PlayModeValues::kRoad);
+  Set(CurrentWorldINT, pack);
+  Set(CurrentLevelINT, level);
+  engine::Log::Of(engine()).Error("Replay Level Pressed");
+  if (SceneContoller::Instance) SceneContoller::Instance->LoadScene(pack + 1);
 }

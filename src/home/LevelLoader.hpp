@@ -1,9 +1,11 @@
 // The home screen's pack list: builds one card per pack, starts a pack, unlocks one with stars.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "common/GenericSingletonClass.hpp"
+#include "content/PlayModeValues.hpp"
 #include "platform/Coroutine.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Template.hpp"
@@ -17,6 +19,7 @@ class BuyPanel;
 class InfoPanel;
 class LevelIcon;
 class LevelListData;
+class LevelStrip;
 class SharedBool;
 class SharedInt;
 
@@ -62,6 +65,22 @@ class LevelLoader : public GenericSingletonClass<LevelLoader> {
   SharedBool* isShowUnlockingPack = nullptr;
   /// The hand pointing at the Play button.
   engine::Ref<engine::SceneObject> PlayButtonHand;
+  /// The level strip of one pack; null: cards open none.
+  engine::Ref<::LevelStrip> LevelStripscript;
+  /// The replay value: the pack whose strip started the level being played, -1 on the road.
+  /// While it is set the home screen opens that pack's strip at its start.
+  SharedInt* ReplayPackINT = nullptr;
+  /// The play mode and the values of today's puzzle and the endless table.
+  PlayModeValues Modes;
+  /// The pack whose level scene plays the level of a play mode (today's puzzle, the next table);
+  /// that scene makes the level while the transition covers the screen. Empty: those entries do
+  /// nothing.
+  std::function<int(int mode)> PackOfMode;
+  /// The daily entry's lines: "New today" or "Done today", and "Streak N".
+  engine::Ref<engine::Text> DailyText, StreakText;
+  /// The endless table's entry, shown once the last pack is finished, and its "Table N".
+  engine::Ref<engine::SceneObject> TableButton;
+  engine::Ref<engine::Text> TableText;
 
   // ---- operations (wired to buttons and cards) ----
 
@@ -77,6 +96,20 @@ class LevelLoader : public GenericSingletonClass<LevelLoader> {
   void CloseBuyPannel();
   /// The info panel's close button.
   void CloseInfoPanel();
+  /// Opens the level strip of `icon`'s pack (a card's levels button; a finished card's release).
+  void OpenLevelStrip(LevelIcon* icon);
+  /// The strip's close button: closes it and returns to the road (the replay value goes to -1).
+  void CloseLevelStrip();
+  /// A strip's tile: plays level `level` (from 0) of pack `pack` as a replay, whose win and fail
+  /// panels lead back to this strip.
+  void PlayLevel(int pack, int level);
+  /// The daily entry: plays today's puzzle in its pack's setting. It costs nothing and pays its
+  /// coins once a day.
+  void PlayDaily();
+  /// "One more table": plays the next, larger table of the endless table.
+  void PlayTable();
+  /// Whether the last pack of the catalogue is finished (its last level won).
+  bool LastPackFinished() const;
 
   void Awake() override;
   void Start() override;

@@ -7,8 +7,10 @@
 #include "camera/SwipeControls.hpp"
 #include "content/LevelData.hpp"
 #include "content/LevelListData.hpp"
+#include "content/LevelStars.hpp"
 #include "content/NpcInfo.hpp"
 #include "content/PackData.hpp"
+#include "content/PlayDays.hpp"
 #include "content/SaveManager.hpp"
 #include "content/SharedBool.hpp"
 #include "content/SharedEvent.hpp"
@@ -41,7 +43,10 @@
 
 PC_INSPECT(LevelManager, Datano, isGameWin, isGameFail, CanSelectIcons, Icons, HintTextList,
            AllCharacters, WorldType, currentWorldID, CurrentLevelCoinReward, LensPowerinUse,
-           CompassPowerInUse, isTutCompleted, PlayOnValue, AllSlotsAvailable)
+           CompassPowerInUse, isTutCompleted, PlayOnValue, AllSlotsAvailable, NewStars)
+PC_INSPECT_COMPUTED(LevelManager, "isReplay", [](const LevelManager& m) { return m.IsReplay(); })
+PC_INSPECT_COMPUTED(LevelManager, "isMadeLevel",
+                    [](const LevelManager& m) { return m.IsMadeLevel(); })
 PC_INSPECT_COMPUTED(LevelManager, "isLoadingSet",
                     [](const LevelManager& m) { return m.isLoadingSet(); })
 
@@ -90,16 +95,20 @@ void LevelManager::Awake() {
     engine::Log::Of(engine()).Error("LevelManager: no catalogue to pick the level from");
     return;
   }
-  // The loader guarantees a pack per index and a level per pack; a stale saved pack index is
-  // the one thing that may still be out of range.
-  int pack =
-      std::clamp(ValueOf(CurrentWorldINT), 0, static_cast<int>(allLevelsList->AllPacks.size()) - 1);
-  const PackData& packData = allLevelsList->AllPacks[static_cast<size_t>(pack)];
-  if (ValueOf(CurrentLevelINT) >= static_cast<int>(packData.LevelsList.size()))
-    Set(CurrentLevelINT, 0);
-  int level = std::max(0, ValueOf(CurrentLevelINT));
-  if (packData.LevelsList.empty()) return;
-  const engine::Template& levelTemplate = packData.LevelsList[static_cast<size_t>(level)];
+  const engine::Template* picked = &MadeLevel;
+  if (!IsMadeLevel()) {
+    // The loader guarantees a pack per index and a level per pack; a stale saved pack index is
+    // the one thing that may still be out of range.
+    int pack = std::clamp(ValueOf(CurrentWorldINT), 0,
+                          static_cast<int>(allLevelsList->AllPacks.size()) - 1);
+    const PackData& packData = allLevelsList->AllPacks[static_cast<size_t>(pack)];
+    if (ValueOf(CurrentLevelINT) >= static_cast<int>(packData.LevelsList.size()))
+      Set(CurrentLevelINT, 0);
+    int level = std::max(0, ValueOf(CurrentLevelINT));
+    if (packData.LevelsList.empty()) return;
+    picked = &packData.LevelsList[static_cast<size_t>(level)];
+  }
+  const engine::Template& levelTemplate = *picked;
 
   CompassTimer = allLevelsList->compassTimer;
 
@@ -128,8 +137,13 @@ void LevelManager::Awake() {
 
 void LevelManager::Start() {
   ::Uicontoller* ui = Uicontoller.get();
-  if (ui && ui->LevelNoText)
-    ui->LevelNoText->text = "Level " + std::to_string(ValueOf(CurrentLevelINT) + 1);
+  if (ui && ui->LevelNoText) {
+    const int mode = ValueOf(Modes.playMode);
+    ui->LevelNoText->text = !IsMadeLevel() ? "Level " + std::to_string(ValueOf(CurrentLevelINT) + 1)
+                            : mode == PlayModeValues::kDaily
+                                ? std::string("Daily puzzle")
+                                : "Table " + std::to_string(ValueOf(Modes.tablesWon) + 1);
+  }
   Datano = 0;
   LevelData* data = currentLevelData.get();
   if (data && ui) {
@@ -322,30 +336,42 @@ void LevelManager::LevelCompleted() {
   isGameWin = true;
   ::Uicontoller* ui = Uicontoller.get();
   if (ui && ui->CompassCanvas) ui->CompassCanvas->SetActive(false);
-  // The whole result of the level (passed, the pack's counter, its stars and its reward) goes
-  // to the save file in this one write, at the win: a player who quits while the panel counts
-  // the stars up or the coins fly has them all at the next start. The panel and the burst then
-  // only show what is already saved.
   {
     engine::SaveFile::Batch oneWrite(engine());
-    const int won = ValueOf(CurrentLevelINT);
-    Set(CurrentLevelINT, won + 1);
-    if (allLevelsList && currentWorldID >= 0 &&
-        currentWorldID < static_cast<int>(allLevelsList->AllPacks.size())) {
-      const PackData& pack = allLevelsList->AllPacks[static_cast<size_t>(currentWorldID)];
-      const int n = static_cast<int>(pack.LevelsList.size());
-      // The counter is the number of the level to resume (from 1). It reaches n when level n is
-      // the next to play, and one past it, "finished", only when that last level itself is won:
-      // the pack card must not call a pack completed while its last level is still unplayed.
-      if (pack.LastPlayedLevelId) {
-        const int last = pack.LastPlayedLevelId->Value();
-        if (last < n || (last == n && won == n - 1)) pack.LastPlayedLevelId->SetValue(last + 1);
+    if (IsMadeLevel()) {
+      // A made level is outside every pack: only its own record moves on.
+      if (ValueOf(Modes.playMode) == PlayModeValues::kDaily) {
+        const int today = ValueOf(Modes.today);
+        dailyFirstToday_ = ValueOf(Modes.dailyDone) != today;
+        PlayDays::Record(today, Modes.dailyDone, Modes.dailyStreak);
+      } else {
+        Set(Modes.tablesWon, ValueOf(Modes.tablesWon) + 1);
+      }
+    } else {
+      const int won = ValueOf(CurrentLevelINT);
+      wonLevel_ = won;
+      Set(CurrentLevelINT, won + 1);
+      if (allLevelsList && currentWorldID >= 0 &&
+          currentWorldID < static_cast<int>(allLevelsList->AllPacks.size())) {
+        const PackData& pack = allLevelsList->AllPacks[static_cast<size_t>(currentWorldID)];
+        const int n = static_cast<int>(pack.LevelsList.size());
+        // The counter is the number of the level to resume (from 1). It reaches n when level n
+        // is the next to play, and one past it, "finished", only when that last level itself is
+        // won: the pack card must not call a pack completed while its last level is unplayed.
+        if (pack.LastPlayedLevelId) {
+          const int last = pack.LastPlayedLevelId->Value();
+          // A replay of a level already passed leaves the road where it is; only the road's
+          // next level moves it on, wherever it was started from.
+          const bool onRoad = !IsReplay() || won == last - 1;
+          if (onRoad && (last < n || (last == n && won == n - 1)))
+            pack.LastPlayedLevelId->SetValue(last + 1);
+        }
       }
     }
     CalculateStars();
     starsCounted_ = true;
     const int hearts = ui ? std::clamp(ui->HeartCount, 0, 3) : 0;
-    CurrentLevelCoinReward = RewardFor(hearts);
+    CurrentLevelCoinReward = WinReward(hearts);
     if (SaveManager::Instance) SaveManager::Instance->Credit(TotalCoinsINT, CurrentLevelCoinReward);
   }
   if (controls) controls->LevelComlpleteZoomOut();
@@ -371,17 +397,52 @@ engine::Task LevelManager::WinSequence() {
 void LevelManager::CalculateStars() {
   // The win counted them already; the win panel's call must not count them twice.
   if (starsCounted_) return;
-  if (Uicontoller && StarsINT)
-    StarsINT->SetValue(StarsINT->Value() + std::max(0, Uicontoller->HeartCount));
+  if (!Uicontoller) return;
+  const int hearts = Uicontoller->HeartCount;
+  if (IsMadeLevel()) {
+    // Stars open packs; a made level belongs to none.
+    NewStars = 0;
+    return;
+  }
+  NewStars = std::max(0, hearts);
+  if (allLevelsList && currentWorldID >= 0 &&
+      currentWorldID < static_cast<int>(allLevelsList->AllPacks.size()))
+    NewStars = LevelStars::RecordWin(allLevelsList->AllPacks[static_cast<size_t>(currentWorldID)],
+                                     wonLevel_ >= 0 ? wonLevel_ : ValueOf(CurrentLevelINT), hearts);
+  if (StarsINT) StarsINT->SetValue(StarsINT->Value() + NewStars);
+}
+
+bool LevelManager::IsMadeLevel() const {
+  return static_cast<bool>(MadeLevel) && ValueOf(Modes.playMode) != PlayModeValues::kRoad;
+}
+
+int LevelManager::WinReward(int hearts) const {
+  if (!allLevelsList) return 0;
+  const int reward = hearts == 3   ? allLevelsList->R3
+                     : hearts == 2 ? allLevelsList->R2
+                                   : allLevelsList->R1;
+  if (IsMadeLevel())
+    return ValueOf(Modes.playMode) == PlayModeValues::kDaily && !dailyFirstToday_ ? 0 : reward;
+  return NewStars == 0 ? 0 : reward;
+}
+
+bool LevelManager::IsReplay() const {
+  return ReplayPackINT && ReplayPackINT->Value() >= 0;
 }
 
 void LevelManager::NextLevel() {
+  if (IsMadeLevel()) {
+    LoadScene(0);
+    return;
+  }
   if (!allLevelsList || allLevelsList->AllPacks.empty()) return;
   const auto& packs = allLevelsList->AllPacks;
   int pack = std::clamp(ValueOf(CurrentWorldINT), 0, static_cast<int>(packs.size()) - 1);
   int n = static_cast<int>(packs[static_cast<size_t>(pack)].LevelsList.size());
   if (ValueOf(CurrentLevelINT) < n) {
-    LoadScene(engine().activeSceneIndex());
+    // A replay goes back to the strip it came from (the home screen opens it), not on along
+    // the road.
+    LoadScene(IsReplay() ? 0 : engine().activeSceneIndex());
     return;
   }
   engine::Log::Of(engine()).Error("New World Unlocking");

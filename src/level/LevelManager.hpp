@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/GenericSingletonClass.hpp"
+#include "content/PlayModeValues.hpp"
 #include "platform/Coroutine.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
@@ -132,6 +133,17 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   /// The auto-unlock value: -1, or the pack just unlocked by finishing the one before.
   SharedInt* AutoUnlockedLevel = nullptr;
 
+  /// The pack whose level strip started this level (the replay value); -1 or null: the road.
+  SharedInt* ReplayPackINT = nullptr;
+  /// The play mode and the values of today's puzzle and the endless table.
+  PlayModeValues Modes;
+  /// The level the generator made, played instead of the catalogue's while the play mode is
+  /// today's puzzle or the endless table; empty: the catalogue's.
+  engine::Template MadeLevel;
+  /// Stars the last win added to the stars value (only those above the level's best); -1 until
+  /// `CalculateStars` has counted them.
+  int NewStars = -1;
+
   // ---- operations ----
 
   /// A card was placed on its correct seat (called before the card marks itself completed):
@@ -142,11 +154,13 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   void ReduceHearts();
   /// Wins the level (once; later calls are ignored until play-on clears the flags).
   void LevelCompleted();
-  /// Adds the hearts left to the stars value (once per win: the win itself counts them).
+  /// Raises the won level's best stars to the hearts left and adds to the stars value what that
+  /// raises it by (all the hearts on a level won for the first time); sets `NewStars`.
   void CalculateStars();
+  /// Reloads the pack scene for the next level, or ends the pack. After a replay: the home
+  /// screen, with the pack's level strip open (the end of the pack still ends it).
   /// The coin reward for a win with `hearts` hearts left: `R3`, `R2`, else `R1`.
   int RewardFor(int hearts) const;
-  /// Reloads the pack scene for the next level, or ends the pack.
   void NextLevel();
   /// Guides the player home to unlock the next pack; `C` is the "StarsUnlock" preference.
   void EnableHomeUnlockPage(int C);
@@ -174,6 +188,16 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   /// Focuses the fall camera on `t` (look true) or returns to the player's camera.
   void FallCam(engine::Transform* t, bool look);
 
+  /// This level was started from a pack's level strip, not on the road.
+  bool IsReplay() const;
+  /// The generator made this level (today's puzzle, a table of the endless table): it touches
+  /// no pack's progress and adds no stars; its win leads home.
+  bool IsMadeLevel() const;
+  /// Coins the win with `hearts` left pays: the catalogue's reward for the hearts, but nothing
+  /// for a win that raises no best (a replay that beats nothing) and nothing for today's puzzle
+  /// once it has been solved today.
+  int WinReward(int hearts) const;
+
   /// True while a set is being created card by card (the set counter has not moved on yet).
   bool isLoadingSet() const { return loadingSet_; }
   /// The first card in the tray, or null when the tray is empty (or that card is gone). Valid
@@ -199,6 +223,10 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   void LoadScene(int buildIndex);
 
   float dur = 0.085f;
+  /// The level index the win was for (before the current level value moved on); -1 before it.
+  int wonLevel_ = -1;
+  /// Today's puzzle was still unsolved today when this win came.
+  bool dailyFirstToday_ = false;
   bool loadingSet_ = false;
   bool starsCounted_ = false;
 };

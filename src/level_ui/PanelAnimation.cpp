@@ -1,5 +1,6 @@
 #include "level_ui/PanelAnimation.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -240,9 +241,11 @@ void PanelAnimation::AfterEmoji() {
 void PanelAnimation::EnableWinPanel(int amount) {
   if (isEnabled || PanelType == ::PanelType::FailPanel) return;
   LevelManager* lm = LevelManager::Instance();
-  int reward = 0;
-  if (const LevelListData* cat = lm->allLevelsList)
-    reward = amount == 3 ? cat->R3 : amount == 2 ? cat->R2 : cat->R1;
+  // The catalogue's reward for the hearts left, unless the win beats nothing (a replay below
+  // the level's best, today's puzzle solved again).
+  const int reward = lm->WinReward(amount);
+  // Only the stars new to the level fly into the bar, which then ends at the stars value.
+  flights_ = lm->NewStars < 0 ? amount : std::min(lm->NewStars, amount);
   lm->CurrentLevelCoinReward = reward;
   // Appended, not "+" + std::to_string(...): GCC 12 at -O2 misreads that insert as an
   // overlapping copy (-Wrestrict) and the Release build stops.
@@ -280,7 +283,8 @@ engine::Task PanelAnimation::SpawnStars() {
   const int amount = amount_;
   // The bend of the flights: to the left for two or three stars, straight for one.
   const float shift = amount == 0 ? 500.0f : amount == 1 ? 0.0f : -500.0f;
-  for (int j = 0; j < amount; ++j) {
+  // The new stars are the last ones earned: a replay's first stars only match the old best.
+  for (int j = amount - flights_; j < amount; ++j) {
     if (j < static_cast<int>(HeartsImages.size()) && HeartsImages[static_cast<size_t>(j)] &&
         StarPrefab && TargetStar) {
       engine::Vec3 start = HeartsImages[static_cast<size_t>(j)]->transform()->position();

@@ -128,5 +128,7 @@ class PanelAnimation : public engine::Component {
   engine::Tween LoopTween;
   float Speed = 1.0f;
   int amount_ = 0;
+  // Stars that fly into the bar: the ones the win adds to the stars value.
+  int flights_ = 0;
   bool offerPlayOn_ = false;
 };

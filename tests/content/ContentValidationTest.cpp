@@ -434,7 +434,7 @@ TEST(ValidateCommand, PrintsEveryProblemAndFailsOrSumsUpSoundContent) {
   ContentFolder folder("validate_command");
   Ran good = RunGame("--validate " + folder.dir());
   EXPECT_EQ(good.exitCode, 0);
-  EXPECT_EQ(good.out, "content ok: 3 packs, 4 levels, 5 characters, 21 values\n");
+  EXPECT_EQ(good.out, "content ok: 3 packs, 4 levels, 5 characters, 32 values\n");
 
   folder.Edit("catalogue.json", [](json& d) { d["R1"] = 0; });
   folder.Edit(kPorch1, [](json& d) { d["LevelOrder"][0]["Datas"][0]["CorrectSlot"] = "s7"; });

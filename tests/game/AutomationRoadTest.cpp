@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,68 @@ TEST_F(AutomationRoad, ANewPlayerReachesTheSecondPackAndIsFoundThereAfterARestar
     EXPECT_EQ(after[key], before[key]) << key;
   EXPECT_EQ(after["CurrentWorld"], 1);
   EXPECT_EQ(Find("LevelLoader").at(0)["fields"]["selectedWorldID"], 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A tester's script for the ways to play beside the road: the daily puzzle of a date it sets,
+// and the strip of a pack, read through the driver alone.
+TEST_F(AutomationRoad, ATesterDatesTheDailyPuzzleAndReadsItsStreakAndAPacksStrip) {
+  {
+    // A player past the tutorial, with two levels of the first pack passed.
+    std::ofstream(std::filesystem::path(options.saveDir) / "prefs.json") << R"({"Tut": 1})";
+    std::ofstream(std::filesystem::path(options.saveDir) / "save.json")
+        << R"({"DataTutorialDone": true, "DataPack1LastPlayed": 3, "DataStars": 5,
+               "DataStarsShared": 1, "DataPack1Level1Stars": 3, "DataPack1Level2Stars": 2})";
+  }
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Wait(1.0);
+  ASSERT_EQ(SceneIndex(), 0);
+  // 2027-01-04 is a day of the third pack's setting.
+  EXPECT_EQ(Send({{"cmd", "date"}, {"date", "2027-01-04"}})["day"], 20822);
+  EXPECT_FALSE(driver->Handle(json({{"cmd", "date"}, {"date", "2027-02-30"}}).dump())["ok"]);
+  EXPECT_EQ(Values()["Today"], 20822);
+  EXPECT_EQ(Find("LevelLoader").at(0)["fields"]["DailyText"], "New today");
+
+  ASSERT_TRUE(TapButton("PlayDaily"));
+  Wait(2.0);
+  EXPECT_EQ(SceneIndex(), 3);
+  const json level = Find("LevelManager").at(0)["fields"];
+  EXPECT_EQ(level["isMadeLevel"], true);
+  EXPECT_EQ(level["isReplay"], false);
+  EXPECT_EQ(Values()["PlayMode"], 1);
+  Send({{"cmd", "key"}, {"phase", "down"}, {"key", "C"}});
+  Send({{"cmd", "step"}, {"frames", 1}});
+  Send({{"cmd", "key"}, {"phase", "up"}, {"key", "C"}});
+  Send({{"cmd", "step"}, {"frames", 1}});
+  ASSERT_TRUE(TapButton("NextButton"));
+  Wait(2.5);
+  ASSERT_EQ(SceneIndex(), 0);
+  const json home = Find("LevelLoader").at(0)["fields"];
+  EXPECT_EQ(home["DailyText"], "Done today");
+  EXPECT_EQ(home["StreakText"], "Streak 1");
+  EXPECT_EQ(home["tableShown"], false);
+  EXPECT_EQ(Values()["DailyDone"], 20822);
+
+  ASSERT_TRUE(TapButton("OpenLevels"));
+  Wait(1.0);
+  const json strip = Find("LevelStrip").at(0)["fields"];
+  EXPECT_EQ(strip["shown"], true);
+  EXPECT_EQ(strip["starsText"], "5/30");
+  ASSERT_EQ(strip["Tiles"].size(), 10u);
+  std::vector<json> tiles;
+  for (const json& t : Find("LevelTile"))
+    tiles.push_back(t["fields"]);
+  ASSERT_EQ(tiles.size(), 10u);
+  for (const json& t : tiles) {
+    const int l = t["Level"].get<int>();
+    EXPECT_EQ(t["number"], std::to_string(l + 1));
+    EXPECT_EQ(t["Stars"], l == 0 ? 3 : l == 1 ? 2 : 0) << l;
+    EXPECT_EQ(t["Next"], l == 2) << l;
+    EXPECT_EQ(t["Locked"], l > 2) << l;
+  }
 }
 
 }  // namespace

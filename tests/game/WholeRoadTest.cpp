@@ -147,10 +147,11 @@ TEST_F(WholeRoad, ANewPlayerPlaysThroughPackOneIntoPackTwoAndFindsEverythingAfte
   EXPECT_TRUE(PackCard(0)->isPackCompleted);
   EXPECT_TRUE(PackCard(0)->CompletedText->activeSelf());
 
-  // The completed first pack does not start; the second does.
+  // The completed first pack does not start: it opens its level strip; the second pack does.
   Tap(ScreenOf(PackCard(0)->gameObject()));
   Wait(0.3f);
   EXPECT_EQ(Logged("Play Button Pressed"), 0);
+  ASSERT_TRUE(TapButton("CloseLevelStrip"));
   Tap(ScreenOf(PackCard(1)->gameObject()));
   ASSERT_TRUE(WaitForSceneLoad());
   EXPECT_EQ(Scene(), 2);

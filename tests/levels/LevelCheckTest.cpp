@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/LevelChecker.hpp"
+#include "puzzle/LevelChecker.hpp"
 
 namespace {
 

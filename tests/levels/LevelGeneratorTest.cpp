@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
-#include "tools/LevelChecker.hpp"
-#include "tools/LevelGenerator.hpp"
-#include "tools/SightLine.hpp"
+#include "puzzle/LevelChecker.hpp"
+#include "puzzle/LevelGenerator.hpp"
+#include "puzzle/SightLine.hpp"
 
 namespace {
 

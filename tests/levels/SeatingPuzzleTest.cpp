@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "tools/SeatingPuzzle.hpp"
+#include "puzzle/SeatingPuzzle.hpp"
 
 namespace {
 

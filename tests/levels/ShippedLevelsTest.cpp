@@ -7,8 +7,8 @@
 #include <fstream>
 #include <set>
 
-#include "tools/LevelChecker.hpp"
-#include "tools/SightLine.hpp"
+#include "puzzle/LevelChecker.hpp"
+#include "puzzle/SightLine.hpp"
 
 namespace {
 

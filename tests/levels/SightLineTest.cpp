@@ -1,7 +1,7 @@
 // Sight lines: a tall item on the camera side of a seat hides it, one beside or behind does not.
 #include <gtest/gtest.h>
 
-#include "tools/SightLine.hpp"
+#include "puzzle/SightLine.hpp"
 
 namespace {
 

@@ -1,13 +1,14 @@
-#include "tools/LevelGenerator.hpp"
+#include "puzzle/LevelGenerator.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "platform/Random.hpp"
-#include "tools/HintWriter.hpp"
-#include "tools/SeatingPuzzle.hpp"
-#include "tools/SightLine.hpp"
+#include "puzzle/HintWriter.hpp"
+#include "puzzle/PortableMath.hpp"
+#include "puzzle/SeatingPuzzle.hpp"
+#include "puzzle/SightLine.hpp"
 
 namespace {
 
@@ -69,7 +70,7 @@ struct Group {
 };
 
 double FaceYaw(double fromX, double fromZ, double toX, double toZ) {
-  return std::atan2(toX - fromX, toZ - fromZ) * 180.0 / kPi;
+  return PortableMath::Atan2(toX - fromX, toZ - fromZ) * 180.0 / kPi;
 }
 
 Group MakeGroup(const std::string& type, int seats) {
@@ -100,7 +101,7 @@ Group MakeGroup(const std::string& type, int seats) {
     const double r = 1.15;
     for (int i = 0; i < seats; ++i) {
       double a = (-90.0 + 360.0 * i / seats) * kPi / 180.0;
-      double x = r * std::cos(a), z = r * std::sin(a);
+      double x = r * PortableMath::Cos(a), z = r * PortableMath::Sin(a);
       g.x.push_back(std::round(x * 100) / 100);
       g.z.push_back(std::round(z * 100) / 100);
       g.yaw.push_back(FaceYaw(x, z, 0, 0));
@@ -421,16 +422,16 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
       if (drawn == "umbrella") spots.push_back({180, 0.4});
       for (const Spot& spot : spots) {
         const double b = a + kPi + spot.turn * kPi / 180.0;
-        const double px = Round2(s.x + std::sin(b) * spot.reach);
-        const double pz = Round2(s.z + std::cos(b) * spot.reach);
+        const double px = Round2(s.x + PortableMath::Sin(b) * spot.reach);
+        const double pz = Round2(s.z + PortableMath::Cos(b) * spot.reach);
         bool crowded = false;
         for (const auto& t : seats)
-          crowded = crowded || (&t != &s && std::hypot(t.x - px, t.z - pz) < 0.7);
+          crowded = crowded || (&t != &s && PortableMath::Hypot(t.x - px, t.z - pz) < 0.7);
         nlohmann::json item = {{"kind", drawn}, {"position", {px, 0, pz}}};
         if (crowded || SightLine::HidesAnySeat(item, seatsSoFar)) continue;
         scenery.push_back({{"kind", drawn}, {"position", {px, 0, pz}}, {"rotation", {0, 0, 0}}});
         for (auto& t : seats)
-          if (std::hypot(t.x - px, t.z - pz) <= 1.0) t.features.insert(f);
+          if (PortableMath::Hypot(t.x - px, t.z - pz) <= 1.0) t.features.insert(f);
         return;
       }
     };
@@ -684,8 +685,8 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
         bool fresh = false;
         for (const auto& c : r.Characters())
           fresh = fresh || (isNew(c) && !mentioned.count(c));
-        double score = std::log(static_cast<double>(n)) + weight(r.type) + 0.35 * typeUsed[r.type] -
-                       (fresh ? 0.5 : 0.0) + 0.1 * rnd.Value();
+        double score = PortableMath::Log(static_cast<double>(n)) + weight(r.type) +
+                       0.35 * typeUsed[r.type] - (fresh ? 0.5 : 0.0) + 0.1 * rnd.Value();
         if (score < bestScore) {
           bestScore = score;
           bestIndex = static_cast<int>(i);
@@ -750,9 +751,9 @@ json LevelGenerator::Attempt(const GenerateOptions& o, const CharacterNames& nam
   // Zoomed out, every seat shows in the upper part of the portrait screen: the drag camera
   // spreads about 66 px per world unit across and 47 px per unit of depth over tan(fov / 2),
   // and the level's part of the screen is about 860 px wide and 560 px tall.
-  double spread = std::max(
-      {69.0 * (maxX - minX) / 860.0, 47.0 * (maxZ - minZ) / 560.0, std::tan(19.0 * kPi / 180.0)});
-  double maxFov = std::ceil(2 * std::atan(spread) * 180.0 / kPi);
+  double spread = std::max({69.0 * (maxX - minX) / 860.0, 47.0 * (maxZ - minZ) / 560.0,
+                            PortableMath::Tan(19.0 * kPi / 180.0)});
+  double maxFov = std::ceil(2 * PortableMath::Atan(spread) * 180.0 / kPi);
   if (maxFov > 60) {
     error = "no set of hints: the layout is too wide for the view";
     return nullptr;

@@ -1,4 +1,4 @@
-#include "tools/HintRule.hpp"
+#include "puzzle/HintRule.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tools/SeatingPuzzle.hpp"
+#include "puzzle/SeatingPuzzle.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/HintRule.hpp"
+#include "puzzle/HintRule.hpp"
 
 /// A seat as the rules see it: its group (table, bench, counter; empty for a lone seat), its
 /// features ("window", "lamp", "end", ...) and its neighbours. Neighbour lists may be written on

@@ -1,4 +1,4 @@
-#include "tools/HintWriter.hpp"
+#include "puzzle/HintWriter.hpp"
 
 #include <algorithm>
 

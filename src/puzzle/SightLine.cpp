@@ -1,9 +1,11 @@
-#include "tools/SightLine.hpp"
+#include "puzzle/SightLine.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <sstream>
+
+#include "puzzle/PortableMath.hpp"
 
 namespace {
 
@@ -80,7 +82,7 @@ std::vector<SightLine::Box> SightLine::BoxesOf(const json& item) {
   const json pos = item.value("position", json()), scale = item.value("scale", json());
   const double sx = std::abs(At(scale, 0, 1)), sy = At(scale, 1, 1), sz = std::abs(At(scale, 2, 1));
   const double yaw = At(item.value("rotation", json()), 1, 0) * 3.14159265358979 / 180.0;
-  const double cs = std::cos(yaw), sn = std::sin(yaw);
+  const double cs = PortableMath::Cos(yaw), sn = PortableMath::Sin(yaw);
   const double x = At(pos, 0, 0), y = At(pos, 1, 0), z = At(pos, 2, 0);
   std::vector<Box> out;
   for (const Part& p : parts) {
@@ -97,7 +99,7 @@ std::vector<SightLine::Box> SightLine::BoxesOf(const json& item) {
 bool SightLine::Hides(const Box& box, double seatX, double seatZ, double height) {
   const double camera[3] = {seatX, kCameraY, seatZ + kCameraZ};
   // The line stops a little short of the point: a seat's own chair or cushion may touch it.
-  const double k = 0.2 / std::hypot(kCameraY - height, kCameraZ);
+  const double k = 0.2 / PortableMath::Hypot(kCameraY - height, kCameraZ);
   const double end[3] = {seatX, height + (kCameraY - height) * k, seatZ + kCameraZ * k};
   return Crosses(box, camera, end);
 }

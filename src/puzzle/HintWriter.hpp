@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/Random.hpp"
-#include "tools/HintRule.hpp"
+#include "puzzle/HintRule.hpp"
 
 /// How the writer may speak of a seat group (a table, bench, counter or sofa).
 struct GroupWords {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "content/LevelFile.hpp"
-#include "tools/SeatingPuzzle.hpp"
+#include "puzzle/SeatingPuzzle.hpp"
 
 /// What the check found in one puzzle: a set of a set-by-set level, or the whole of an
 /// all-at-once level.

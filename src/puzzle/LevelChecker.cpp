@@ -1,4 +1,4 @@
-#include "tools/LevelChecker.hpp"
+#include "puzzle/LevelChecker.hpp"
 
 #include <algorithm>
 #include <cmath>
