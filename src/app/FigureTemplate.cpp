@@ -1,5 +1,6 @@
 #include "app/FigureTemplate.hpp"
 
+#include "app/FigureFacing.hpp"
 #include "app/SeatProbeAim.hpp"
 #include "app/art/Appearance.hpp"
 #include "app/art/FigureVisual.hpp"
@@ -106,6 +107,10 @@ engine::SceneObject* FigureTemplate::Build(engine::Engine& e, const NpcInfo& cha
   engine::SceneObject* probe = Empty(e, "Probe", root);
   probe->transform()->SetLocalRotation(engine::Quat::LookRotation({0, -1, 0}, {0, 0, 1}));
   aim->probe.Reset(probe->transform());
+
+  auto* facing = root->AddComponent<FigureFacing>();
+  facing->body.Reset(body->transform());
+  facing->icon.Reset(icon);
 
   icon->Visual.Reset(body);
   icon->RayOrginTransform.Reset(probe->transform());

@@ -3,6 +3,7 @@
 // first takes one wrong seat.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,96 @@ TEST_P(ShippedPlay, SeatingEveryCardOnItsSeatWinsTheLevel) {
   EXPECT_EQ(engine::Log::Of(*engine).Count("Level Completed"), 1);
 }
 
+/// The part of `root`'s tree named `name`, or null.
+engine::Transform* Part(engine::Transform* root, const std::string& name) {
+  if (root->gameObject()->name() == name) return root;
+  for (engine::Transform* c : root->children())
+    if (engine::Transform* found = Part(c, name)) return found;
+  return nullptr;
+}
+
+/// Where a seated figure looks, on the ground (unit length): from the middle of its head to its
+/// nose, as the player sees the face.
+engine::Vec3 Gaze(Slots* seat) {
+  engine::Transform* head = Part(seat->HoldPos.get(), "Head");
+  engine::Transform* nose = Part(seat->HoldPos.get(), "Nose");
+  if (!head || !nose) return {};
+  engine::Vec3 d = nose->position() - head->position();
+  d.y = 0;
+  return d.Normalized();
+}
+
+engine::Vec3 Towards(engine::Vec3 from, engine::Vec3 to) {
+  engine::Vec3 d = to - from;
+  d.y = 0;
+  return d.Normalized();
+}
+
+// Which way the seated cast looks, whatever order the cards came in.
+class ShippedFacing : public ShippedPlay {};
+
+TEST_P(ShippedFacing, EverySeatedFigureFacesItsTableAndTheSeatOppositeIt) {
+  const ShippedLevel& l = GetParam();
+  Boot(l.pack, l.level);
+  while (DraggableObject* card = NextCard()) {
+    Drag(card, ScreenOf(card->CorrectSlot.get()));
+    ASSERT_TRUE(card->isCompleted) << card->NpcInfo->id << " did not settle on its seat";
+    Wait(0.3f);
+  }
+  // The coffee corner's guests sit turned away at first and turn to the room 3 s later.
+  Wait(4.0f);
+  ASSERT_TRUE(lm().isGameWin);
+  const LevelDesc& level =
+      shipped->levels[static_cast<size_t>(l.pack)][static_cast<size_t>(l.level)];
+  std::map<std::string, const LevelDesc::Scenery*> groups;
+  for (const auto& item : level.scenery)
+    if (!item.id.empty()) groups[item.id] = &item;
+  int looked = 0;
+  for (const auto& desc : level.seats) {
+    Slots* seat = Seat(desc.id);
+    ASSERT_NE(seat, nullptr) << desc.id;
+    if (!seat->itemplaced) continue;  // a spare seat: nobody to look anywhere
+    const engine::Vec3 gaze = Gaze(seat);
+    ASSERT_GT(gaze.Length(), 0.5f) << desc.id << "'s figure has no face to look with";
+    auto group = groups.find(desc.table);
+    const std::string kind = group != groups.end() ? group->second->kind : "";
+    // A table or a counter is in front of its seats; rows (benches, sofas) have their group under
+    // them, so only the seats across a table say where a row looks.
+    if (kind == "table" || kind == "roundtable" || kind == "counter") {
+      const engine::Vec3 table = Towards(seat->transform()->position(), group->second->position);
+      EXPECT_GT(engine::Dot(gaze, table), 0.45f)
+          << desc.id << " looks away from " << desc.table << " (" << kind << ")";
+      ++looked;
+    }
+    for (const auto& other : desc.attributes.value("opposite", nlohmann::json::array())) {
+      Slots* across = Seat(other.get<std::string>());
+      ASSERT_NE(across, nullptr) << other;
+      const engine::Vec3 there =
+          Towards(seat->transform()->position(), across->transform()->position());
+      EXPECT_GT(engine::Dot(gaze, there), 0.7f)
+          << desc.id << " does not face " << other << " across the table";
+      if (across->itemplaced) {
+        EXPECT_LT(engine::Dot(gaze, Gaze(across)), -0.7f)
+            << desc.id << " and " << other << " do not face each other";
+      }
+      ++looked;
+    }
+  }
+  // Benches and sofas face the player: the figure's face is turned to the camera's side.
+  for (const auto& desc : level.seats) {
+    auto group = groups.find(desc.table);
+    if (group == groups.end() || (group->second->kind != "bench" && group->second->kind != "sofa"))
+      continue;
+    Slots* seat = Seat(desc.id);
+    if (!seat->itemplaced) continue;
+    engine::Vec3 eye = engine::Camera::main(*engine)->transform()->position();
+    EXPECT_GT(engine::Dot(Gaze(seat), Towards(seat->transform()->position(), eye)), 0.5f)
+        << desc.id << " on " << desc.table << " turns its back to the player";
+    ++looked;
+  }
+  EXPECT_GT(looked, 0) << "no seat of this level says where it looks";
+}
+
 std::vector<ShippedLevel> AllLevels() {
   std::vector<ShippedLevel> all;
   for (int p = 0; p < 4; ++p)
@@ -132,6 +223,20 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedPlay, testing::ValuesIn(AllLevels())
                            return "Pack" + std::to_string(info.param.pack + 1) + "Level" +
                                   std::to_string(info.param.level + 1) +
                                   (info.param.wrongFirst ? "OneWrongFirst" : "");
+                         });
+
+std::vector<ShippedLevel> EachLevelOnce() {
+  std::vector<ShippedLevel> all;
+  for (int p = 0; p < 4; ++p)
+    for (int i = 0; i < 10; ++i)
+      all.push_back({p, i, false});
+  return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedFacing, testing::ValuesIn(EachLevelOnce()),
+                         [](const testing::TestParamInfo<ShippedLevel>& info) {
+                           return "Pack" + std::to_string(info.param.pack + 1) + "Level" +
+                                  std::to_string(info.param.level + 1);
                          });
 
 }  // namespace

@@ -94,13 +94,16 @@ void Build(engine::Engine& e, const std::string& dataDir) {
     for (int s = 0; s < 3; ++s) {
       float sx = tx + (s - 1) * 0.8f;
       const char* model = seats[t * 3 + s];
+      // Behind the table, facing it and the camera.
       SceneObject* seat = BuildSeatModel(e, nullptr, model, t ? Palette::kBlue : Palette::kRed);
-      seat->transform()->SetPosition({sx, 0, -0.35f});
+      seat->transform()->SetPosition({sx, 0, 1.55f});
+      seat->transform()->SetLocalEulerAngles({0, 180, 0});
       size_t k = static_cast<size_t>(t * 3 + s);
       if (k < cast.size()) {
         SceneObject* fig = BuildFigureVisual(e, nullptr, cast[k].look);
         PoseFigureSeated(fig);
-        fig->transform()->SetPosition({sx, SeatHeight(model), -0.4f});
+        fig->transform()->SetPosition({sx, SeatHeight(model), 1.6f});
+        fig->transform()->SetLocalEulerAngles({0, 180, 0});
         if (k == 1) fig->AddComponent<engine::Outline>()->OutlineColor = Palette::kGold;
       }
     }
@@ -108,6 +111,7 @@ void Build(engine::Engine& e, const std::string& dataDir) {
   for (size_t k = 6; k < cast.size() && k < 12; ++k) {
     SceneObject* fig = BuildFigureVisual(e, nullptr, cast[k].look);
     fig->transform()->SetPosition({-3.0f + (k - 6) * 1.2f, 0, -2.2f});
+    fig->transform()->SetLocalEulerAngles({0, 180, 0});
   }
   const char* props[] = {"plant", "lamp", "umbrella", "cake", "fountain"};
   for (int i = 0; i < 5; ++i) {

@@ -196,6 +196,9 @@ void AccessoryOn(engine::Engine& e, SceneObject* head, SceneObject* torso, const
 SceneObject* BuildFigureVisual(engine::Engine& e, engine::Transform* parent, const Appearance& a) {
   e.BeginBuild();
   SceneObject* root = e.CreateObject("Figure", parent);
+  // The parts below are laid out with the face on their -Z side; the root turns them about so
+  // that the figure looks along +Z, the engine's forward, the way a seat faces.
+  root->transform()->SetLocalEulerAngles({0, 180, 0});
   // A soft shadow on the ground keeps the figure standing on something.
   SceneObject* shadow = Part(e, root, "Shadow", {0, 0.005f, 0});
   auto* sh = Shape(shadow, MeshShape::kCylinder, {0.46f, 0.004f, 0.4f}, Color{0, 0, 0, 0.18f});

@@ -9,9 +9,10 @@
 /// "LegL", "LegR", "Accessory". Arms and legs pivot at the shoulder and the hip.
 ///
 /// Builds the figure under `parent` (null: the scene root) and returns its root object, named
-/// "Figure". The figure stands on its local origin, about 1.1 world units tall, facing local -Z
-/// (towards a camera looking along +Z) with +Y up. Every part is a `MeshRenderer`; nothing else
-/// is attached (no collider, no animator), so the caller decides how it behaves.
+/// "Figure". The figure stands on its local origin, about 1.1 world units tall, facing local +Z
+/// (the engine's forward, the way the seat it sits on faces) with +Y up. Every part is a
+/// `MeshRenderer`; nothing else is attached (no collider, no animator), so the caller decides how
+/// it behaves.
 engine::SceneObject* BuildFigureVisual(engine::Engine& engine, engine::Transform* parent,
                                        const Appearance& look);
 

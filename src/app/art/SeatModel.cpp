@@ -39,9 +39,9 @@ SceneObject* BuildSeatModel(engine::Engine& e, engine::Transform* parent, const 
     for (float x : {-0.21f, 0.21f})
       for (float z : {-0.21f, 0.21f})
         Add(root, MeshShape::kCylinder, {0.05f, h - 0.07f, 0.05f}, dark, {x, (h - 0.07f) / 2, z});
-    Add(root, MeshShape::kRoundedBox, {0.5f, 0.36f, 0.06f}, c, {0, h + 0.3f, 0.22f}, 0.025f);
+    Add(root, MeshShape::kRoundedBox, {0.5f, 0.36f, 0.06f}, c, {0, h + 0.3f, -0.22f}, 0.025f);
     for (float x : {-0.21f, 0.21f})
-      Add(root, MeshShape::kCylinder, {0.05f, 0.2f, 0.05f}, dark, {x, h + 0.06f, 0.22f});
+      Add(root, MeshShape::kCylinder, {0.05f, 0.2f, 0.05f}, dark, {x, h + 0.06f, -0.22f});
   } else if (kind == "stool") {
     Add(root, MeshShape::kCylinder, {0.44f, 0.07f, 0.44f}, c, {0, h - 0.035f, 0});
     Add(root, MeshShape::kCylinder, {0.36f, 0.02f, 0.36f}, light, {0, h, 0});
@@ -56,13 +56,13 @@ SceneObject* BuildSeatModel(engine::Engine& e, engine::Transform* parent, const 
     for (float x : {-0.45f, 0.45f})
       Add(root, MeshShape::kRoundedBox, {0.07f, h - 0.07f, 0.38f}, dark, {x, (h - 0.07f) / 2, 0});
     for (float y : {0.2f, 0.36f})
-      Add(root, MeshShape::kRoundedBox, {1.1f, 0.09f, 0.05f}, c, {0, h + y, 0.2f}, 0.02f);
+      Add(root, MeshShape::kRoundedBox, {1.1f, 0.09f, 0.05f}, c, {0, h + y, -0.2f}, 0.02f);
     for (float x : {-0.45f, 0.45f})
-      Add(root, MeshShape::kRoundedBox, {0.06f, 0.42f, 0.05f}, dark, {x, h + 0.2f, 0.2f}, 0.015f);
+      Add(root, MeshShape::kRoundedBox, {0.06f, 0.42f, 0.05f}, dark, {x, h + 0.2f, -0.2f}, 0.015f);
   } else if (kind == "armchair") {
     Add(root, MeshShape::kRoundedBox, {0.72f, h - 0.08f, 0.66f}, c, {0, (h - 0.08f) / 2, 0}, 0.08f);
-    Add(root, MeshShape::kRoundedBox, {0.5f, 0.1f, 0.5f}, light, {0, h - 0.05f, -0.04f}, 0.05f);
-    Add(root, MeshShape::kRoundedBox, {0.72f, 0.5f, 0.16f}, c, {0, h + 0.2f, 0.26f}, 0.07f);
+    Add(root, MeshShape::kRoundedBox, {0.5f, 0.1f, 0.5f}, light, {0, h - 0.05f, 0.04f}, 0.05f);
+    Add(root, MeshShape::kRoundedBox, {0.72f, 0.5f, 0.16f}, c, {0, h + 0.2f, -0.26f}, 0.07f);
     for (float x : {-0.31f, 0.31f})
       Add(root, MeshShape::kRoundedBox, {0.12f, 0.24f, 0.66f}, dark, {x, h + 0.04f, 0}, 0.05f);
   } else {  // cushion

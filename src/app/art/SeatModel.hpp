@@ -8,8 +8,9 @@
 /// Builds the seat model `model` (chair, stool, bench, armchair, cushion; anything else draws a
 /// chair) under `parent` (null: the scene root) and returns its root, named after the model.
 /// The seat stands on its local origin, its sitting surface about 0.45 world units up (where a
-/// level's `HoldPos` usually points), its back (if any) towards local +Z, so that a seated figure
-/// faces -Z. `color` is the main colour; legs and trims are derived from it.
+/// level's `HoldPos` usually points). A seat faces its local +Z, the engine's forward: that is the
+/// way a seated figure looks, and its back (if any) stands on the -Z side, behind the figure.
+/// `color` is the main colour; legs and trims are derived from it.
 engine::SceneObject* BuildSeatModel(engine::Engine& engine, engine::Transform* parent,
                                     const std::string& model, engine::Color color);
 
