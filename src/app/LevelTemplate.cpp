@@ -1,6 +1,7 @@
 #include "app/LevelTemplate.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 
@@ -53,19 +54,36 @@ void AddOutlines(engine::SceneObject* model, Slots* seat) {
   }
 }
 
-engine::SceneObject* NameCard(engine::Engine& e, engine::SceneObject* seatObj, Slots* seat) {
-  engine::SceneObject* card = Empty(e, "NameCard", seatObj, {0, 1.9f, 0});
+// How tall a name over a seated figure is written (world units) in a level that opens at
+// `maxFov` degrees: about 36 of the 1920 logical pixels of a portrait screen from the opening
+// view, some 12 pixels on a phone 360 pixels wide, so that names read before anyone zooms.
+float NameSize(float maxFov) {
+  // The opening camera stands about 16 units from the seats it frames.
+  const float distance = 15.9f, pixels = 36;
+  const float size = pixels * 2 * distance * std::tan(maxFov * 0.5f * engine::kDeg2Rad) / 1920;
+  return std::clamp(size, 0.2f, 0.36f);
+}
+
+engine::SceneObject* NameCard(engine::Engine& e, engine::SceneObject* seatObj, Slots* seat,
+                              float maxFov) {
+  const float size = NameSize(maxFov);
+  engine::SceneObject* card = Empty(e, "NameCard", seatObj, {0, 1.75f + size, 0});
   auto* canvas = card->AddComponent<engine::Canvas>();
   canvas->renderMode = engine::CanvasMode::kWorldSpace;
-  card->AddComponent<engine::UiRect>()->size = {1.2f, 0.32f};
+  // Held up to the player whichever way the seat faces.
+  canvas->faceCamera = true;
+  // Wide enough for the cast's names (four letters), no wider than the distance to a neighbour.
+  card->AddComponent<engine::UiRect>()->size = {size * 3.1f, size * 1.55f};
   auto* ribbon = card->AddComponent<engine::Image>();
   ribbon->picture = "ribbon";
   ribbon->raycastTarget = false;
-  engine::SceneObject* label = Empty(e, "Name", card);
-  label->AddComponent<engine::UiRect>()->size = {1.1f, 0.3f};
+  // Cream on the ribbon's purple middle, which sits a little above the picture's centre.
+  engine::SceneObject* label = Empty(e, "Name", card, {0, size * 0.1f, 0});
+  label->AddComponent<engine::UiRect>()->size = {size * 3.0f, size * 1.2f};
   auto* text = label->AddComponent<engine::Text>();
-  text->fontSize = 0.2f;
-  text->color = engine::Color(0.2f, 0.15f, 0.1f, 1);
+  text->fontSize = size;
+  text->bold = true;
+  text->color = engine::Color(1.0f, 0.965f, 0.91f, 1);
   seat->NameText.Reset(text);
   return card;
 }
@@ -113,7 +131,7 @@ engine::SceneObject* LevelTemplate::Build(engine::Engine& e, const LevelDesc& le
     seat->HoldPos.Reset(Empty(e, "HoldPos", seatObj, s.HoldPos)->transform());
     seat->AirHoldPos.Reset(Empty(e, "AirHoldPos", seatObj, s.AirHoldPos)->transform());
     seat->FallPos.Reset(Empty(e, "FallPos", seatObj, s.FallPos)->transform());
-    seat->NameCardObj.Reset(NameCard(e, seatObj, seat));
+    seat->NameCardObj.Reset(NameCard(e, seatObj, seat, level.MaxFov));
 
     engine::SceneObject* confetti = Empty(e, "Confetti", seatObj, {0, 1.2f, 0});
     auto* burst = confetti->AddComponent<engine::ParticleSystem>();

@@ -55,6 +55,8 @@ std::string DrawList::CopyOf(const std::string& s) {
 void DrawList::Clear() {
   for (SpriteDraw& s : sprites)
     Spare(s.picture);
+  for (WorldTextDraw& w : worldTexts)
+    Spare(w.text);
   for (ParticleDraw& p : particles)
     Spare(p.picture);
   for (UiDraw& u : ui) {
@@ -64,6 +66,7 @@ void DrawList::Clear() {
   hasCamera = false;
   meshes.clear();
   sprites.clear();
+  worldTexts.clear();
   particles.clear();
   ui.clear();
   effects.clear();

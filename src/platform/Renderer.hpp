@@ -82,6 +82,24 @@ struct SpriteDraw {
   uint64_t objectId = 0;
 };
 
+/// A line of text placed in the 3D scene (a name over a seated figure): laid out in a rectangle
+/// of `size` world units centred on `position`, in the plane the rotation gives (or facing the
+/// camera when `billboard`), drawn with the interface's font.
+struct WorldTextDraw {
+  Vec3 position;    // world centre of the rectangle
+  Quat rotation;    // used when not billboarded
+  Vec2 size{1, 1};  // world units, scale applied
+  bool billboard = false;
+  std::string text;       // UTF-8
+  float fontSize = 0.2f;  // world units
+  Color color;
+  int alignX = 1;  // 0 left, 1 centre, 2 right
+  int alignY = 1;  // 0 bottom, 1 middle, 2 top
+  bool bold = false;
+  int sortingOrder = 0;
+  uint64_t objectId = 0;
+};
+
 /// A particle in the world (size in world units) or in the interface (size in logical pixels).
 struct ParticleDraw {
   Vec3 position;
@@ -128,6 +146,9 @@ struct DrawList {
   DrawCamera camera;
   std::vector<MeshDraw> meshes;
   std::vector<SpriteDraw> sprites;
+  /// World texts draw among the sprites, by distance; one at the same place as a sprite (a name
+  /// on its ribbon) draws after it.
+  std::vector<WorldTextDraw> worldTexts;
   std::vector<ParticleDraw> particles;  // world particles
   std::vector<UiDraw> ui;               // interface, in drawing order
   std::vector<ScreenEffectDraw> effects;

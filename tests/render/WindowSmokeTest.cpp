@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -257,14 +258,30 @@ double Changed(const std::string& a, const std::string& b) {
   return static_cast<double>(n) / (x.rgba.size() / 4);
 }
 
-/// Where the first card and its right seat are on the logical screen, asked of the headless game
-/// in the same state (the layout does not depend on the frame rate).
-bool ProbeLevel(const fs::path& work, double card[2], double seat[2]) {
+/// Ink of a name written over a seated figure: the cream the names are written in, counted in
+/// `b` within `halfW` x `halfH` logical pixels of the logical point (`x`, `y`).
+int CreamAround(const engine::Bitmap& b, double x, double y, double halfW, double halfH) {
+  int n = 0;
+  const double sx = static_cast<double>(b.width) / 1080, sy = static_cast<double>(b.height) / 1920;
+  for (int py = static_cast<int>((1920 - y - halfH) * sy); py < (1920 - y + halfH) * sy; ++py)
+    for (int px = static_cast<int>((x - halfW) * sx); px < (x + halfW) * sx; ++px) {
+      if (px < 0 || py < 0 || px >= b.width || py >= b.height) continue;
+      const uint8_t* p = &b.rgba[(static_cast<size_t>(py) * b.width + px) * 4];
+      if (p[0] > 225 && p[1] > 215 && p[2] > 190 && p[0] - p[2] < 50) ++n;
+    }
+  return n;
+}
+
+/// Where the first card, its right seat and the name card over that seat are on the logical
+/// screen, asked of the headless game in the same state (the layout does not depend on the frame
+/// rate).
+bool ProbeLevel(const fs::path& work, double card[2], double seat[2], double name[2]) {
   fs::path save = work / "probe-save", cmds = work / "probe.jsonl", out = work / "probe.out";
   fs::create_directories(save);
   std::ofstream(cmds) << "{\"cmd\":\"wait\",\"seconds\":5}\n"
                          "{\"cmd\":\"find\",\"type\":\"DraggableObject\"}\n"
                          "{\"cmd\":\"find\",\"type\":\"Slots\"}\n"
+                         "{\"cmd\":\"find\",\"type\":\"Text\"}\n"
                          "{\"cmd\":\"quit\"}\n";
   Shell("ASAN_OPTIONS=detect_leaks=0 " + std::string(PC_BINARY) +
         " --headless --automation --save-dir " + save.string() + " < " + cmds.string() + " > " +
@@ -274,7 +291,7 @@ bool ProbeLevel(const fs::path& work, double card[2], double seat[2]) {
   std::vector<nlohmann::json> answers;
   while (std::getline(f, line))
     answers.push_back(nlohmann::json::parse(line, nullptr, false));
-  if (answers.size() < 3) return false;
+  if (answers.size() < 4) return false;
   const nlohmann::json& cards = answers[1]["objects"];
   const nlohmann::json& seats = answers[2]["objects"];
   if (!cards.is_array() || !seats.is_array()) return false;
@@ -292,7 +309,19 @@ bool ProbeLevel(const fs::path& work, double card[2], double seat[2]) {
     if (correct.is_object() && s["id"] == correct["id"] && s["screen"].is_array()) {
       seat[0] = s["screen"][0];
       seat[1] = s["screen"][1];
-      return true;
+      // The seat's name card: the hidden "Name" label straight above it.
+      double best = 1e9;
+      for (const auto& t : answers[3]["objects"]) {
+        if (t.value("name", "") != "Name" || t.value("active", true) || !t["screen"].is_array())
+          continue;
+        const double dx = std::abs(t["screen"][0].get<double>() - seat[0]);
+        if (t["screen"][1].get<double>() > seat[1] && dx < best) {
+          best = dx;
+          name[0] = t["screen"][0];
+          name[1] = t["screen"][1];
+        }
+      }
+      return best < 60;
     }
   return false;
 }
@@ -300,8 +329,8 @@ bool ProbeLevel(const fs::path& work, double card[2], double seat[2]) {
 }  // namespace
 
 TEST_F(WindowSmoke, ALevelIsPlayedThroughRealInputAndTheWinPanelShows) {
-  double card[2], seat[2];
-  ASSERT_TRUE(ProbeLevel(work_, card, seat))
+  double card[2], seat[2], name[2];
+  ASSERT_TRUE(ProbeLevel(work_, card, seat, name))
       << "the level has no card and seat to play:\n"
       << Slurp(work_ / "probe.out") << Slurp(work_ / "probe.log");
   ASSERT_NO_FATAL_FAILURE(StartGame(work_ / "level-save"));
@@ -331,6 +360,16 @@ TEST_F(WindowSmoke, ALevelIsPlayedThroughRealInputAndTheWinPanelShows) {
   EXPECT_GE(Count("P- up"), 1);
   std::string placed = Screenshot("placed.png");
   EXPECT_GT(Changed(level, placed), 0.01) << "nothing changed on screen after the placement";
+  // The seated figure's name is written on the ribbon over it: cream ink where the name is, on
+  // a ribbon that was not there before.
+  {
+    const engine::Bitmap before = engine::ReadPng(level), after = engine::ReadPng(placed);
+    const int inkBefore = CreamAround(before, name[0], name[1], 110, 30);
+    const int inkAfter = CreamAround(after, name[0], name[1], 110, 30);
+    EXPECT_GT(inkAfter, 40) << "the ribbon over the seated figure carries no name at " << name[0]
+                            << ", " << name[1];
+    EXPECT_GT(inkAfter, inkBefore + 30) << "the name's ink was there before the figure sat";
+  }
 
   // The development key C completes the level; the win panel follows 1.25 s later.
   X("key --window " + window_ + " c");

@@ -614,7 +614,7 @@ void GlDevice::Quads(const std::vector<float>& verts) {
 }
 
 void GlDevice::DrawWorldQuads(const DrawList& list, const Pictures& pictures) {
-  if (list.sprites.empty() && list.particles.empty()) return;
+  if (list.sprites.empty() && list.worldTexts.empty() && list.particles.empty()) return;
   glUseProgram(quadProg_);
   glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &viewProj_.m[0][0]);
   glUniform1i(Loc(quadProg_, "uMode"), 0);
@@ -628,17 +628,33 @@ void GlDevice::DrawWorldQuads(const DrawList& list, const Pictures& pictures) {
   const Vec3 eye = list.camera.position;
   const int uColor = Loc(quadProg_, "uColor");
 
-  std::vector<const SpriteDraw*> order;
+  // Sprites and world texts, far to near; a text after the sprite it sits on (the same place,
+  // added later).
+  struct Item {
+    const SpriteDraw* sprite;
+    const WorldTextDraw* text;
+    int sortingOrder;
+    float distance;
+  };
+  std::vector<Item> order;
+  order.reserve(list.sprites.size() + list.worldTexts.size());
   for (const SpriteDraw& s : list.sprites)
-    order.push_back(&s);
-  std::stable_sort(order.begin(), order.end(), [&](const SpriteDraw* a, const SpriteDraw* b) {
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return SqrDistance(a->position, eye) > SqrDistance(b->position, eye);
+    order.push_back({&s, nullptr, s.sortingOrder, SqrDistance(s.position, eye)});
+  for (const WorldTextDraw& t : list.worldTexts)
+    order.push_back({nullptr, &t, t.sortingOrder, SqrDistance(t.position, eye)});
+  std::stable_sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return a.distance > b.distance;
   });
   const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   const Vec2 uvFlip[4] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
   const Vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (const SpriteDraw* s : order) {
+  for (const Item& item : order) {
+    if (item.text) {
+      DrawWorldText(*item.text);
+      continue;
+    }
+    const SpriteDraw* s = item.sprite;
     Vec3 r = s->billboard ? camRight_ : s->rotation * Vec3{1, 0, 0};
     Vec3 u = s->billboard ? camUp_ : s->rotation * Vec3{0, 1, 0};
     Vec3 hx = r * (s->size.x * 0.5f), hy = u * (s->size.y * 0.5f);
@@ -853,6 +869,34 @@ void GlDevice::DrawText(const UiDraw& u) {
   glUniform4f(Loc(quadProg_, "uColor"), u.color.r, u.color.g, u.color.b, u.color.a);
   SetFill(DrawFill::kNone, 1, 0, true);
   Quads(verts);
+}
+
+void GlDevice::DrawWorldText(const WorldTextDraw& t) {
+  const GlyphAtlas* atlas = t.bold && bold_ ? bold_.get() : font_.get();
+  if (!atlas->ok() || t.fontSize <= 0) return;
+  // Laid out as the interface lays out a label, in hundredths of a world unit about the
+  // rectangle's centre, then carried into the world on the text's own axes.
+  constexpr float kUnits = 100;
+  const ScreenRect rect{-t.size.x * kUnits / 2, -t.size.y * kUnits / 2, t.size.x * kUnits,
+                        t.size.y * kUnits};
+  std::vector<GlyphQuad> qs =
+      atlas->Layout(t.text, t.fontSize * kUnits, rect, t.alignX, t.alignY, true);
+  const Vec3 right = (t.billboard ? camRight_ : t.rotation * Vec3{1, 0, 0}) * (1 / kUnits);
+  const Vec3 up = (t.billboard ? camUp_ : t.rotation * Vec3{0, 1, 0}) * (1 / kUnits);
+  auto at = [&](float x, float y) { return t.position + right * x + up * y; };
+  std::vector<float> verts;
+  verts.reserve(qs.size() * 42);
+  for (const GlyphQuad& q : qs) {
+    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
+    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+    Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    PushQuad(verts, p, uv, l);
+  }
+  glBindTexture(GL_TEXTURE_2D, t.bold && bold_ ? boldTex_ : fontTex_);
+  glUniform1i(Loc(quadProg_, "uMode"), 1);
+  glUniform4f(Loc(quadProg_, "uColor"), t.color.r, t.color.g, t.color.b, t.color.a);
+  Quads(verts);
+  glUniform1i(Loc(quadProg_, "uMode"), 0);
 }
 
 bool GlDevice::ReadPixels(Bitmap& out) {

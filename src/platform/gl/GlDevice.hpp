@@ -59,6 +59,8 @@ class GlDevice : public RenderDevice {
   void DrawUi(const DrawList& list, const Pictures& pictures);
   void DrawImage(const UiDraw& u, const Pictures& pictures);
   void DrawText(const UiDraw& u);
+  /// A world text among the sprites (the quad program is in use, depth test on).
+  void DrawWorldText(const WorldTextDraw& t);
   /// Streams quads (6 vertices each: x, y, z, u, v, local u, local v) and draws them.
   void Quads(const std::vector<float>& verts);
   void SetFill(DrawFill fill, float amount, int origin, bool clockwise);

@@ -31,6 +31,9 @@ class Canvas : public Component {
   int sortOrder = 0;
   /// A nested canvas with this set sorts by its own `sortOrder` among the root canvases.
   bool overrideSorting = false;
+  /// A world-space canvas with this set turns to face the camera, as a sign held up to the
+  /// player, whichever way its object is turned; its texts stay readable from any side.
+  bool faceCamera = false;
 
   /// Ensures the event system and the interface's drawing exist, so that a scene with a canvas
   /// receives pointer events and is drawn.

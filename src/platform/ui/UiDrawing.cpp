@@ -47,13 +47,31 @@ void CollectInterface(Engine& e, DrawList& list) {
     auto* img = KindCast<Image>(g, imageKind);
     auto* txt = KindCast<Text>(g, textKind);
     if (item.canvas->renderMode == CanvasMode::kWorldSpace) {
+      Rect sr = r->ScreenRect();
+      if (txt) {
+        if (txt->text.empty()) continue;
+        WorldTextDraw w;
+        w.position = {sr.center().x, sr.center().y, g->transform()->position().z};
+        w.rotation = g->transform()->rotation();
+        w.size = {sr.width, sr.height};
+        w.billboard = item.canvas->faceCamera;
+        w.text = list.CopyOf(txt->text);
+        w.fontSize = txt->fontSize * std::fabs(txt->transform()->lossyScale().y);
+        int a = static_cast<int>(txt->alignment);
+        w.alignX = a % 3;
+        w.alignY = 2 - a / 3;
+        w.bold = txt->bold;
+        w.color = c;
+        w.objectId = g->gameObject()->id();
+        list.worldTexts.push_back(std::move(w));
+        continue;
+      }
       if (!img) continue;
       SpriteDraw s;
-      Rect sr = r->ScreenRect();
       s.position = {sr.center().x, sr.center().y, g->transform()->position().z};
       s.rotation = g->transform()->rotation();
       s.size = {sr.width, sr.height};
-      s.billboard = false;
+      s.billboard = item.canvas->faceCamera;
       s.picture = list.CopyOf(img->picture);
       s.color = c;
       s.objectId = g->gameObject()->id();
