@@ -11,6 +11,7 @@
 #include "app/PanelTemplates.hpp"
 #include "app/TutorialTemplate.hpp"
 #include "app/UiBuild.hpp"
+#include "app/WinFraming.hpp"
 #include "app/art/Palette.hpp"
 #include "app/art/Scenery.hpp"
 #include "camera/SwipeControls.hpp"
@@ -97,6 +98,14 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   rig.zoomEvent = pv.ZoomEvent;
   LevelCameraRigParts cams = LevelCameraRig::Build(e, rig);
   if (cams.mainCamera) cams.mainCamera->backgroundColor = ThemeSkyColor(WorldTypeName(style));
+  // The view the win eases out to frames the seated cast, not the whole floor.
+  if (cams.OverviewCam) {
+    auto* framing = cams.OverviewCam->gameObject()->AddComponent<WinFraming>();
+    framing->camera = cams.OverviewCam;
+    framing->follow = cams.OverviewCam->follow;
+    framing->lookAt = e.CreateObject("WinLook")->transform();
+    cams.OverviewCam->lookAt = framing->lookAt;
+  }
 
   BuildThemeGround(e, nullptr, WorldTypeName(style));
   SceneObject* floor = e.CreateObject("GroundCollider");

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "app/HomeWidgets.hpp"
+#include "app/TutorialBannerPlace.hpp"
 #include "content/ProgressValues.hpp"
 #include "content/SharedEvent.hpp"
 #include "content/SharedInt.hpp"
 #include "platform/Engine.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "tutorial/TutorialManager.hpp"
@@ -20,8 +22,9 @@ SceneObject* Overlay(engine::Engine& e, const std::string& name, SceneObject* ca
                      const char* text) {
   using T = TutorialTemplate;
   SceneObject* o =
-      HomeWidgets::Ui(e, name, canvas, {540, 1560, 0}, {T::kBannerWidth, T::kBannerHeight});
+      HomeWidgets::Ui(e, name, canvas, {540, T::kBannerY, 0}, {T::kBannerWidth, T::kBannerHeight});
   HomeWidgets::Picture(o, "ribbon");
+  o->AddComponent<engine::CanvasGroup>();
   // The text stays on the purple middle, clear of its dark rim and of the ribbon's tails.
   const float inner = T::kBannerWidth * T::kBannerInner - 40;
   HomeWidgets::Label(e, "Text", o, {0, 8, 0}, {inner, 120}, T::kFontSize, text);
@@ -46,6 +49,13 @@ TutorialManager* TutorialTemplate::Build(engine::Engine& e, SceneObject* canvas,
   tut->Set2 = Overlay(e, "Set2", canvas, Set2Text(level));
   tut->Set3 = Overlay(e, "Set3", canvas, kSet3Text);
   tut->Set4 = Overlay(e, "Set4", canvas, kSet4Text);
+  auto* place = obj->AddComponent<TutorialBannerPlace>();
+  for (SceneObject* set : {tut->Set1.get(), tut->Set2.get(), tut->Set3.get(), tut->Set4.get()}) {
+    place->banners.emplace_back(set);
+    place->groups.emplace_back(set->GetComponent<engine::CanvasGroup>());
+  }
+  place->preferredY = kBannerY;
+  place->height = kBannerHeight;
   SceneObject* hand = HomeWidgets::Ui(e, "HandAuto", canvas, {540, 960, 0}, {120, 120});
   HomeWidgets::Picture(HomeWidgets::Ui(e, "HandArt", hand, {30, -45, 0}, {120, 120}), "icon:hand");
   hand->SetActive(false);

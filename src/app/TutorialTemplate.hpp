@@ -22,6 +22,9 @@ class TutorialTemplate {
   /// The banner (logical pixels): the ribbon picture, whose purple middle spans
   /// `kBannerInner` of its width, and the one line of text inside it.
   static constexpr float kBannerWidth = 1000, kBannerHeight = 150, kBannerInner = 420.0f / 512;
+  /// Where a banner's centre stands (logical pixels up) when nothing it teaches is under it;
+  /// `TutorialBannerPlace` moves it off the seat, the name card and the bubble.
+  static constexpr float kBannerY = 1560;
   static constexpr float kFontSize = 38;
   /// Idle seconds before the hand is shown again.
   static constexpr float kFixedTime = 5.0f;

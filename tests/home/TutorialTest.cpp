@@ -5,8 +5,13 @@
 #include "app/TutorialTemplate.hpp"
 #include "content/SharedEvent.hpp"
 #include "game/GameFixture.hpp"
+#include "level/EmojiControl.hpp"
 #include "level/HintTextContainer.hpp"
+#include "level/worldicon.hpp"
+#include "platform/Camera.hpp"
 #include "platform/GlyphAtlas.hpp"
+#include "platform/SpriteRenderer.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -127,6 +132,63 @@ TEST_F(Tutorial, EveryOverlayTextFitsOnItsBanner) {
   EXPECT_LE(atlas.Measure(TutorialTemplate::Set2Text(5), TutorialTemplate::kFontSize) + 2 * 16,
             middle);
   EXPECT_EQ(texts[1], TutorialTemplate::Set2Text(0));
+}
+
+/// The band of screen heights (logical pixels) the 3D point `at` covers with `halfSize` world
+/// units above and below it.
+std::pair<float, float> Band(engine::Engine& e, engine::Vec3 at, float halfSize) {
+  engine::Camera* cam = engine::Camera::main(e);
+  const float lo = cam->WorldToScreenPoint(at - engine::Vec3{0, halfSize, 0}).y;
+  const float hi = cam->WorldToScreenPoint(at + engine::Vec3{0, halfSize, 0}).y;
+  return {std::min(lo, hi), std::max(lo, hi)};
+}
+
+bool Meets(const engine::Rect& r, std::pair<float, float> band) {
+  return r.y < band.second && r.y + r.height > band.first;
+}
+
+// The first level teaches with a banner across the top of the view: it must never hide the seat
+// it asks for, the card being carried there, or the seated figure's name and happy bubble.
+TEST_F(Tutorial, TheBannerStaysClearOfTheGlowingSeatTheCarriedCardAndTheHappyBubble) {
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  Wait(0.3f);
+  ASSERT_EQ(tut()->shownOverlay(), 1);
+  Slots* seat = Seat("s2");
+  ASSERT_NE(seat, nullptr);
+  auto banner = [&](engine::SceneObject* set) {
+    return set->GetComponent<engine::UiRect>()->ScreenRect();
+  };
+  auto opacity = [&](engine::SceneObject* set) { return engine::CanvasGroup::EffectiveAlpha(set); };
+  // The seat and the figure that will sit on it, from the floor to the top of its head.
+  const auto seatBand = Band(*engine, seat->HoldPos->position() + engine::Vec3{0, 0.5f, 0}, 0.9f);
+  EXPECT_FALSE(Meets(banner(tut()->Set1.get()), seatBand)) << "Set1 lies over the glowing seat";
+
+  // Carried towards the seat, the card's figure passes where the banner may be: it fades away.
+  DraggableObject* card = Card("ravi");
+  Press(Centre(card->gameObject()));
+  MoveTo(ScreenOfSeat(seat), 12);
+  Wait(0.3f);
+  EXPECT_LT(opacity(tut()->Set1.get()), 0.3f) << "the banner stays over the carried figure";
+  Release();
+  ASSERT_TRUE(WaitUntil([&] { return Logged("P-1") == 1; }, 0.5f));
+  ASSERT_EQ(tut()->shownOverlay(), 2);
+
+  // The happy bubble grows and goes in 2.25 s; the name stays. Set2 covers neither, frame by
+  // frame, and is fully shown again once the card has been let go.
+  engine::Transform* name = seat->NameCardObj->transform();
+  const float nameHalf = name->gameObject()->GetComponent<engine::UiRect>()->ScaledSize().y / 2;
+  for (int frame = 0; frame < 150; ++frame) {
+    const engine::Rect r = banner(tut()->Set2.get());
+    EXPECT_FALSE(Meets(r, Band(*engine, name->position(), nameHalf)))
+        << "Set2 covers the seated figure's name, frame " << frame;
+    if (worldicon* figure = seat->HoldPos->gameObject()->GetComponentInChildren<worldicon>();
+        figure && figure->EmojiControl && figure->EmojiControl->Parent) {
+      EXPECT_FALSE(Meets(r, Band(*engine, figure->EmojiControl->Parent->position(), 0.45f)))
+          << "Set2 covers the happy bubble, frame " << frame;
+    }
+    Frame();
+  }
+  EXPECT_GT(opacity(tut()->Set2.get()), 0.95f);
 }
 
 TEST_F(Tutorial, ZoomAndMoveOutsideLevelFiveChangeNothing) {

@@ -3,6 +3,7 @@
 // first takes one wrong seat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,7 +145,7 @@ engine::Vec3 Towards(engine::Vec3 from, engine::Vec3 to) {
 // Which way the seated cast looks, whatever order the cards came in.
 class ShippedFacing : public ShippedPlay {};
 
-TEST_P(ShippedFacing, EverySeatedFigureFacesItsTableAndTheSeatOppositeIt) {
+TEST_P(ShippedFacing, TheSeatedCastFacesItsTablesAndReadsInTheWinView) {
   const ShippedLevel& l = GetParam();
   Boot(l.pack, l.level);
   while (DraggableObject* card = NextCard()) {
@@ -204,6 +205,26 @@ TEST_P(ShippedFacing, EverySeatedFigureFacesItsTableAndTheSeatOppositeIt) {
     ++looked;
   }
   EXPECT_GT(looked, 0) << "no seat of this level says where it looks";
+
+  // By now the view has eased out for the win: the whole seated cast is in the part of the
+  // screen the display leaves free, each face wide enough to read on a phone (a 36 logical pixel
+  // face is 12 pixels on a 360 pixel screen; the view of the whole floor gave about 28).
+  engine::Camera* cam = engine::Camera::main(*engine);
+  float smallest = 1e9f;
+  for (const auto& desc : level.seats) {
+    Slots* seat = Seat(desc.id);
+    if (!seat->itemplaced) continue;
+    engine::Transform* head = Part(seat->HoldPos.get(), "Head");
+    ASSERT_NE(head, nullptr);
+    // The head's sphere is 0.36 units across; the figure sits at 1.15 times its size.
+    const engine::Vec3 face = head->position() + engine::Vec3{0, 0.18f, 0};
+    const engine::Vec3 left = cam->WorldToScreenPoint(face - cam->transform()->right() * 0.207f);
+    const engine::Vec3 right = cam->WorldToScreenPoint(face + cam->transform()->right() * 0.207f);
+    EXPECT_TRUE(left.x > 0 && right.x < 1080 && left.y > 640 && left.y < 1800)
+        << desc.id << "'s face is at " << left.x << ", " << left.y << " in the win view";
+    smallest = std::min(smallest, right.x - left.x);
+  }
+  EXPECT_GT(smallest, 36.0f) << "the seated cast is too small to read in the win view";
 }
 
 std::vector<ShippedLevel> AllLevels() {

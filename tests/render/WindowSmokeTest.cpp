@@ -358,7 +358,13 @@ TEST_F(WindowSmoke, ALevelIsPlayedThroughRealInputAndTheWinPanelShows) {
   EXPECT_GE(Count("P- down"), 1) << Slurp(log_);
   EXPECT_GE(Count("Dragging on"), 1) << "the drag never reached the card";
   EXPECT_GE(Count("P- up"), 1);
-  std::string placed = Screenshot("placed.png");
+  // Shot once the happy bubble has gone from over the name (a slow renderer takes longer).
+  std::string placed = SettledScreenshot(
+      "placed.png",
+      [&](const std::string& path) {
+        return CreamAround(engine::ReadPng(path), name[0], name[1], 110, 30) > 40;
+      },
+      20);
   EXPECT_GT(Changed(level, placed), 0.01) << "nothing changed on screen after the placement";
   // The seated figure's name is written on the ribbon over it: cream ink where the name is, on
   // a ribbon that was not there before.
