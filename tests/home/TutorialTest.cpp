@@ -165,8 +165,8 @@ TEST_F(Tutorial, TheBannerStaysClearOfTheGlowingSeatTheCarriedCardAndTheHappyBub
 
   // Carried towards the seat, the card's figure passes where the banner may be: it fades away.
   DraggableObject* card = Card("ravi");
-  Press(Centre(card->gameObject()));
-  MoveTo(ScreenOfSeat(seat), 12);
+  Press(ScreenOf(card->gameObject()));
+  MoveTo(ScreenOf(seat), 12);
   Wait(0.3f);
   EXPECT_LT(opacity(tut()->Set1.get()), 0.3f) << "the banner stays over the carried figure";
   Release();
