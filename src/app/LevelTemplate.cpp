@@ -100,8 +100,12 @@ engine::SceneObject* LevelTemplate::Build(engine::Engine& e, const LevelDesc& le
   engine::SceneObject* root = e.CreateObject("Level");
 
   std::unordered_map<std::string, engine::Transform*> tables;
+  std::unordered_map<std::string, int> seatsOf;
+  for (const auto& s : level.seats)
+    if (!s.table.empty()) ++seatsOf[s.table];
   for (const auto& item : level.scenery) {
     SceneryItem look;
+    if (!item.id.empty() && seatsOf.count(item.id)) look.seats = seatsOf[item.id];
     look.kind = item.kind;
     if (item.hasColor) look.color = item.color;
     look.scale = item.scale;

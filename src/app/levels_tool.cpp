@@ -9,6 +9,9 @@
 #include <set>
 #include <sstream>
 
+#include "app/AsSeenCheck.hpp"
+#include "content/ContentLoader.hpp"
+#include "content/GameContent.hpp"
 #include "tools/LevelChecker.hpp"
 #include "tools/LevelGenerator.hpp"
 
@@ -19,11 +22,12 @@ using nlohmann::json;
 
 const char* kUsage =
     "Usage:\n"
-    "  placecards-levels check [--data DIR] [--quiet] [LEVEL.json ...]\n"
+    "  placecards-levels check [--data DIR] [--quiet] [--hints-only] [LEVEL.json ...]\n"
     "      Checks the given level files, or every level of the catalogue. For each set (or\n"
     "      the whole level, when all is shown at once) it counts the placements the hints\n"
     "      allow, and expects exactly one: the CorrectSlots. It lists hints the answer does\n"
-    "      not need. Exits 1 when a level is broken.\n"
+    "      not need. Then, unless --hints-only, it looks at the level as the game shows it\n"
+    "      (the as-seen rules). Exits 1 when a level is broken.\n"
     "  placecards-levels generate --size N [--sets K] [--all-at-once] [--spare S]\n"
     "                            [--style pack_1..pack_4] [--seed N] [--cast id,id,...]\n"
     "                            [--data DIR] [--out FILE]\n"
@@ -66,7 +70,7 @@ std::string Plural(int n, const char* word) {
   return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
 }
 
-int Check(const fs::path& data, std::vector<std::string> files, bool quiet) {
+int Check(const fs::path& data, std::vector<std::string> files, bool quiet, bool hintsOnly) {
   CharacterNames cast;
   std::string error;
   if (!ReadCast(data, cast, error)) {
@@ -74,6 +78,10 @@ int Check(const fs::path& data, std::vector<std::string> files, bool quiet) {
     return 1;
   }
   int broken = 0, notes = 0;
+  // The game's own scene shows each level for the as-seen rules: the catalogue's levels where
+  // the catalogue puts them, other files as a first pack of their own.
+  std::vector<std::pair<int, int>> where;
+  const bool catalogued = files.empty();
   if (files.empty()) {
     json catalogue;
     if (!ReadJson(data / "catalogue.json", catalogue, error)) {
@@ -81,12 +89,18 @@ int Check(const fs::path& data, std::vector<std::string> files, bool quiet) {
       return 1;
     }
     std::set<fs::path> listed;
-    for (const auto& pack : catalogue.value("AllPacks", json::array()))
-      for (const auto& l : pack.value("LevelsList", json::array()))
+    const json packs = catalogue.value("AllPacks", json::array());
+    for (size_t p = 0; p < packs.size(); ++p) {
+      const json list = packs[p].value("LevelsList", json::array());
+      for (size_t i = 0; i < list.size(); ++i) {
+        const json& l = list[i];
         if (l.is_string()) {
+          where.push_back({static_cast<int>(p), static_cast<int>(i)});
           files.push_back((data / l.get<std::string>()).string());
           listed.insert(fs::weakly_canonical(data / l.get<std::string>()));
         }
+      }
+    }
     // A level file the catalogue forgets is never played.
     if (fs::is_directory(data / "levels"))
       for (const auto& e : fs::recursive_directory_iterator(data / "levels"))
@@ -96,7 +110,22 @@ int Check(const fs::path& data, std::vector<std::string> files, bool quiet) {
           ++notes;
         }
   }
-  for (const auto& file : files) {
+  std::vector<std::string> problems;
+  std::unique_ptr<GameContent> content;
+  if (hintsOnly) {
+  } else if (catalogued) {
+    content = ContentLoader::Load(data.string(), problems);
+  } else {
+    std::vector<fs::path> paths(files.begin(), files.end());
+    content = AsSeenCheck::LoadWith(data, paths, problems);
+    for (int i = 0; i < static_cast<int>(files.size()); ++i)
+      where.push_back({0, i});
+  }
+  for (const auto& p : problems)
+    std::printf("error: the game cannot show the levels: %s\n", p.c_str());
+  if (!content && !hintsOnly) ++broken;
+  for (size_t index = 0; index < files.size(); ++index) {
+    const std::string& file = files[index];
     json level;
     std::string shown = fs::path(file).lexically_relative(data).string();
     if (shown.empty() || shown.rfind("..", 0) == 0) shown = file;
@@ -106,6 +135,11 @@ int Check(const fs::path& data, std::vector<std::string> files, bool quiet) {
       continue;
     }
     LevelReport rep = LevelChecker::Check(level, shown, cast);
+    // Only a level whose hints hold is worth looking at.
+    if (rep.ok() && content && index < where.size())
+      for (const auto& seen :
+           AsSeenCheck::Check(*content, where[index].first, where[index].second, level))
+        rep.errors.push_back(seen);
     std::ostringstream line;
     line << shown << ": " << (rep.setBySet ? "set by set" : "all at once") << ", "
          << Plural(rep.characters, "character") << ", " << Plural(rep.sets, "set") << ", "
@@ -182,7 +216,7 @@ int main(int argc, char** argv) {
   }
   std::string command = argv[1];
   fs::path data = PLACECARDS_DATA_DIR;
-  bool quiet = false;
+  bool quiet = false, hintsOnly = false;
   std::vector<std::string> files;
   GenerateOptions options;
   std::string out, castList;
@@ -210,6 +244,8 @@ int main(int argc, char** argv) {
       data = value();
     } else if (command == "check" && a == "--quiet") {
       quiet = true;
+    } else if (command == "check" && a == "--hints-only") {
+      hintsOnly = true;
     } else if (command == "generate" && a == "--size") {
       options.characters = static_cast<int>(number(1, 24));
       sizeGiven = true;
@@ -234,7 +270,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  if (command == "check") return Check(data, files, quiet);
+  if (command == "check") return Check(data, files, quiet, hintsOnly);
   if (command != "generate") {
     std::fprintf(stderr, "placecards-levels: unknown command %s\n%s", command.c_str(), kUsage);
     return 2;

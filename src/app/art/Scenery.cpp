@@ -85,8 +85,12 @@ SceneObject* BuildScenery(engine::Engine& e, engine::Transform* parent, const Sc
     b.Add(MeshShape::kRoundedBox, {1, 0.55f, 0.22f}, dark, {0, 0.6f, 0.3f}, 0.1f);
     for (float x : {-0.47f, 0.47f})
       b.Add(MeshShape::kRoundedBox, {0.11f, 0.6f, 0.8f}, dark, {x, 0.3f, 0}, 0.08f);
-    for (float x : {-0.23f, 0.23f})
-      b.Add(MeshShape::kRoundedBox, {0.43f, 0.12f, 0.6f}, light, {x, 0.46f, -0.06f}, 0.05f);
+    // One cushion for each seat, evenly between the arms, so that no seat sits on a seam.
+    const int cushions = item.seats > 0 ? item.seats : 2;
+    const float inner = 0.82f, width = inner / cushions;
+    for (int i = 0; i < cushions; ++i)
+      b.Add(MeshShape::kRoundedBox, {width - 0.02f, 0.12f, 0.6f}, light,
+            {-inner / 2 + width * (i + 0.5f), 0.46f, -0.06f}, 0.05f);
   } else if (k == "lamp") {
     b.Add(MeshShape::kCylinder, {0.36f, 0.05f, 0.36f}, Palette::kInk, {0, 0.025f, 0});
     b.Fixed(MeshShape::kCylinder, {0.05f, 1.5f * b.s.y, 0.05f}, Palette::kInk, {0, 0.75f, 0});

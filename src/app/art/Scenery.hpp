@@ -17,6 +17,9 @@ struct SceneryItem {
   /// scale 1). Applied to the shapes' sizes rather than to the transform, so rounded corners and
   /// legs keep their thickness.
   engine::Vec3 scale{1, 1, 1};
+  /// How many seats the item carries (a sofa draws one cushion for each); 0: the art's own
+  /// choice.
+  int seats = 0;
 };
 
 /// Builds `item` under `parent` (null: the scene root) on its local origin and returns its root,
