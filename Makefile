@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds the Release game and its level tool (as `make
 #               play` does, so a warning there fails here too), then builds with sanitizers and
 #               runs every test
-.PHONY: play test reliability deps build-release build-test bench bench-all format web serve-web clean
+.PHONY: play test reliability deps build-release build-test bench bench-all format web serve-web lighthouse clean
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
@@ -50,6 +50,10 @@ web: deps
 
 serve-web: web
 	bash scripts/web-serve.sh $(BUILD)/web
+
+# Lighthouse (mobile preset) on the built site: the four scores and the first frame's time.
+lighthouse: web
+	bash scripts/web-lighthouse.sh $(BUILD)/web
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -10,8 +10,8 @@ packages=(
   nlohmann-json3-dev libstb-dev libsdl2-dev libgles-dev libegl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the browser build and its tests (node and npm: see below)
-  emscripten chromium
+  # the browser build and its tests (node and npm: see below); font subsets, Brotli copies
+  emscripten chromium fonttools brotli
   # the window smoke test: a virtual X screen, Mesa's software renderer, real X input
   xvfb xauth xdotool x11-utils libgl1-mesa-dri libglx-mesa0 libegl-mesa0 mesa-utils
   # the font the interface is drawn with

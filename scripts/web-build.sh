@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser game with Debian's emscripten into BUILD_DIR/site (index.html, placecards.js,
-# placecards.wasm, placecards.data). Usage: web-build.sh [BUILD_DIR] (default build/web)
+# Builds the browser game with Debian's emscripten into BUILD_DIR/site: the page, the game's
+# files under content-hashed names, the manifest, the icons, the offline worker and compressed
+# copies. Usage: web-build.sh [BUILD_DIR] (default build/web)
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$src/build/web}"
@@ -12,7 +13,5 @@ emcmake cmake -S "$src" -B "$out" -DCMAKE_BUILD_TYPE=Release -DPLACECARDS_TESTS=
   >"$out/configure.log" 2>&1 || { cat "$out/configure.log"; exit 1; }
 cmake --build "$out" -j"${WEB_JOBS:-$(nproc)}" --target placecards-web
 echo "web-build: the game is in $out/site"
-for f in placecards.wasm placecards.js placecards.data; do
-  printf '  %-16s %8d bytes, %8d gzip -9\n' "$f" "$(stat -c %s "$out/site/$f")" \
-    "$(gzip -9c "$out/site/$f" | wc -c)"
-done
+# The sizes, as the site's last step printed them.
+cat "$out/site-sizes.txt"

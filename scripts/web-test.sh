@@ -7,8 +7,8 @@ src="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$src/build/web}"
 bash "$src/scripts/web-build.sh" "$out"
 # The test driver is pinned by web/package-lock.json; no browser is downloaded (Debian's is used).
-if [ ! -d "$src/web/node_modules/playwright-core" ]; then
-  (cd "$src/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+if [ ! -d "$src/web/node_modules/playwright-core" ] || [ ! -d "$src/web/node_modules/lighthouse" ]; then
+  (cd "$src/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
 cd "$src/web"
-PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test tests/browser.test.mjs
+PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test --test-concurrency=1 tests/browser.test.mjs tests/offline.test.mjs

@@ -1,5 +1,12 @@
-// Serves the browser build's folder over HTTP with the right types (WebAssembly must come as
-// application/wasm to be compiled while it downloads). Used by `make serve-web` and the tests.
+// Serves the browser build's folder over HTTP the way the game needs it:
+// - the right types (WebAssembly as application/wasm, so it compiles while it downloads; the
+//   manifest as application/manifest+json);
+// - the Brotli or gzip copy made by the build when the browser accepts it (Content-Encoding),
+//   the file as it is otherwise;
+// - content-hashed files (name.<12 hex digits>.ext) cached for a year, as they never change;
+//   the page, the manifest and the offline worker revalidated on every visit (ETag), so a new
+//   build is seen at once.
+// Used by `make serve-web` and the browser tests.
 //
 //   node web/serve.mjs SITE_DIR [PORT] [HOST]     (defaults: 8080, 127.0.0.1)
 import { createServer } from 'node:http';
@@ -15,14 +22,48 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.css': 'text/css; charset=utf-8',
 };
 
-/// Starts serving `root` on host:port (port 0 picks a free one). Resolves to the server.
+const HASHED = /\.[0-9a-f]{12}\.[a-z]+$/;
+
+/// How long a browser may keep `name` without asking again.
+export function cacheControl(name) {
+  return HASHED.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache';
+}
+
+/// The encodings of `accept` (an Accept-Encoding header) we have copies for, best first.
+function encodings(accept) {
+  const ok = new Set();
+  for (const part of String(accept || '').split(',')) {
+    const [token, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (q && Number(q.slice(2)) <= 0) continue;
+    ok.add(token);
+  }
+  return [['br', '.br'], ['gzip', '.gz']].filter(([name]) => ok.has(name));
+}
+
+function statFile(path) {
+  try {
+    const st = statSync(path);
+    return st.isFile() ? st : null;
+  } catch {
+    return null;
+  }
+}
+
+/// Starts serving `root` on host:port (port 0 picks a free one). Resolves to the server;
+/// `server.root` may be changed later to serve another folder (a new build).
 export function serve(root, port = 8080, host = '127.0.0.1') {
-  const base = resolve(root);
   const server = createServer((req, res) => {
+    const base = resolve(server.root);
+    if (req.method !== 'GET' && req.method !== 'HEAD') {
+      res.writeHead(405, { allow: 'GET, HEAD' }).end();
+      return;
+    }
     let path;
     try {
       path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -37,29 +78,43 @@ export function serve(root, port = 8080, host = '127.0.0.1') {
       res.writeHead(403).end();
       return;
     }
-    let st;
-    try {
-      st = statSync(file);
-    } catch {
+    const st = statFile(file);
+    if (!st) {
       res.writeHead(404, { 'content-type': 'text/plain' }).end('not found\n');
       return;
     }
-    if (!st.isFile()) {
-      res.writeHead(404).end();
+    let send = file, size = st.size, encoding = null;
+    for (const [name, ext] of encodings(req.headers['accept-encoding'])) {
+      const packed = statFile(file + ext);
+      if (packed) {
+        send = file + ext;
+        size = packed.size;
+        encoding = name;
+        break;
+      }
+    }
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${encoding ? '-' + encoding : ''}"`;
+    const headers = {
+      'content-type': TYPES[extname(file)] || 'application/octet-stream',
+      'cache-control': cacheControl(file),
+      etag,
+      vary: 'Accept-Encoding',
+      'x-content-type-options': 'nosniff',
+    };
+    if (encoding) headers['content-encoding'] = encoding;
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, headers).end();
       return;
     }
-    res.writeHead(200, {
-      'content-type': TYPES[extname(file)] || 'application/octet-stream',
-      'content-length': st.size,
-      // A new build is picked up at the next reload.
-      'cache-control': 'no-cache',
-    });
+    headers['content-length'] = size;
+    res.writeHead(200, headers);
     if (req.method === 'HEAD') {
       res.end();
       return;
     }
-    createReadStream(file).pipe(res);
+    createReadStream(send).pipe(res);
   });
+  server.root = root;
   return new Promise((ok, fail) => {
     server.once('error', fail);
     server.listen(port, host, () => ok(server));

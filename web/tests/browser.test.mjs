@@ -298,7 +298,7 @@ test('a browser without WebGL 2 gets a plain message and downloads nothing', asy
     const text = await p.evaluate(() => document.getElementById('message').textContent);
     assert.match(text, /WebGL 2/);
     assert.ok(await p.evaluate(() => !document.getElementById('status').classList.contains('hidden')));
-    assert.ok(!asked.some((a) => /placecards\.(js|wasm|data)$/.test(a)), JSON.stringify(asked));
+    assert.ok(!asked.some((a) => /\.(js|wasm|data)$/.test(a)), JSON.stringify(asked));
   } finally {
     await phone.close();
     rmSync(bare, { recursive: true, force: true });

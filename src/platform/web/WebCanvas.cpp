@@ -63,6 +63,8 @@ WebCanvas::~WebCanvas() {
 bool WebCanvas::Open(std::string& error) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
+  // The page checks for WebGL 2 by making this context with these same settings on this canvas
+  // (web/index.html); the call below then takes that one over.
   // WebGL 2 or nothing: the shaders are GLSL ES 3.00. Without this the default is WebGL 1.
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
