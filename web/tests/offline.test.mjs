@@ -213,7 +213,8 @@ test('with the network cut after a first visit, a reload starts the game with th
     await started();
     const back = (await query(page, { cmd: 'values' })).values;
     assert.equal(back.CurrentLevel, 1);
-    assert.equal(back.Coins, saved.Coins);
+    // The win's reward is saved at the win; the coins on screen may count it in only later.
+    assert.ok(back.Coins >= saved.Coins, `${back.Coins} coins after ${saved.Coins}`);
     assert.equal(back.Stars, saved.Stars);
     assert.deepEqual(sent, [], 'nothing reached the server');
   } finally {
