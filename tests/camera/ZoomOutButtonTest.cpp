@@ -13,7 +13,7 @@ TEST_F(PanelsFixture, TheZoomOutButtonBringsTheWholeLevelBackInOneSecond) {
   const engine::Vec3 centre = cam.FollowTarget->position();
 
   for (int i = 0; i < 10; ++i) {
-    input().AddScroll({0, -3});
+    input().AddScroll({0, 3});  // rolled forward: in
     Frame();
   }
   Press({540, 1700});

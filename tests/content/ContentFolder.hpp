@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 namespace content_test {
@@ -17,14 +19,16 @@ inline fs::path FixtureContent() {
   return fs::path(PC_TEST_FIXTURES) / "content";
 }
 
-/// Copies the fixture content into a fresh folder named after `name`, removed on destruction.
+/// Copies the fixture content into a fresh folder named after `name` and this process (so two
+/// test runs at once never share one), removed on destruction.
 class ContentFolder {
  public:
   explicit ContentFolder(const std::string& name) {
     std::string clean = name;
     for (char& c : clean)
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    root_ = fs::temp_directory_path() / ("placecards-content-" + clean);
+    root_ = fs::temp_directory_path() /
+            ("placecards-content-" + clean + "-" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
     dir_ = root_ / "data";
