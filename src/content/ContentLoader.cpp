@@ -97,7 +97,8 @@ class Loader {
     PlayModeValues& m = c_.modes;
     m.playMode = GameInt(r, "PlayMode", PlayModeValues::kRoad, false);
     m.today = GameInt(r, "Today", 0, false);
-    m.dailyDone = GameInt(r, "DailyDone", -1, true);
+    // 0 is "never": day 0 is 1 January 1970, and a saved count is never negative.
+    m.dailyDone = GameInt(r, "DailyDone", 0, true);
     m.dailyStreak = GameInt(r, "DailyStreak", 0, true);
     m.tablesWon = GameInt(r, "TablesWon", 0, true);
     auto& packs = c_.catalogue.AllPacks;
