@@ -1,7 +1,7 @@
 // Letting go of a card: low over its seat, over its own tray slot, over another card's slot
 // while a wrong seat's figure still falls, and wrong seats once the last heart is going.
-#include "level/worldicon.hpp"
 #include "camera/SwipeControls.hpp"
+#include "level/worldicon.hpp"
 #include "panels/PanelsFixture.hpp"
 #include "platform/ui/Image.hpp"
 

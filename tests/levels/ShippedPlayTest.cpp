@@ -105,7 +105,8 @@ TEST_P(ShippedPlay, SeatingEveryCardOnItsSeatWinsTheLevel) {
     ASSERT_TRUE(at.x > 0 && at.x < 1080 && at.y > 700 && at.y < 1920)
         << card->NpcInfo->id << "'s seat is at " << at.x << ", " << at.y << " on the screen";
     Drag(card, at);
-    ASSERT_TRUE(card->isCompleted) << card->NpcInfo->id << " did not settle on its seat at " << at.x << "," << at.y;
+    ASSERT_TRUE(card->isCompleted)
+        << card->NpcInfo->id << " did not settle on its seat at " << at.x << "," << at.y;
     ++placed;
     Wait(0.3f);
     ASSERT_LT(placed, 30);
