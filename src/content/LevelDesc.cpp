@@ -12,15 +12,7 @@ LevelDesc LevelDesc::Of(const LevelFile& f,
     return id.empty() ? nullptr : character(id);
   };
   LevelDesc L;
-  L.ShowSetLoading = f.ShowSetLoading;
-  L.CameraCenter = f.CameraCenter;
-  L.MinFov = f.MinFov;
-  L.MaxFov = f.MaxFov;
-  L.MinClamp = f.MinClamp;
-  L.MaxClamp = f.MaxClamp;
-  L.candraglevel = f.candraglevel;
-  L.canzoomlevel = f.canzoomlevel;
-  L.OneCardStart = f.OneCardStart;
+  static_cast<LevelRecord&>(L) = f;
   L.seats = f.seats;
   L.scenery = f.scenery;
   for (const auto& w : f.walkers)

@@ -15,7 +15,7 @@ class NpcInfo;
 /// content layer fills the instance's `LevelData` from the rest. Positions are in the level's own
 /// space (world units), rotations are Euler angles in degrees, seat points are offsets from their
 /// seat.
-struct LevelDesc {
+struct LevelDesc : LevelRecord {
   // Seats and scenery as the file has them.
   using Seat = LevelFile::Seat;
   using Scenery = LevelFile::Scenery;
@@ -37,18 +37,6 @@ struct LevelDesc {
 
   /// The file, relative to the data folder ("levels/pack_1/01.json").
   std::string file;
-
-  // The level record (see `LevelData`).
-  bool ShowSetLoading = false;
-  engine::Vec3 CameraCenter;
-  float MinFov = 0;
-  float MaxFov = 0;
-  engine::Vec2 MinClamp;
-  engine::Vec2 MaxClamp;
-  bool candraglevel = true;
-  bool canzoomlevel = true;
-  /// The level may be started with one card (its first hint names only its first character).
-  bool OneCardStart = false;
 
   std::vector<Seat> seats;
   std::vector<Scenery> scenery;

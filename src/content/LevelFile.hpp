@@ -10,9 +10,24 @@
 
 #include "platform/Math.hpp"
 
+/// The level record of a level file (see `LevelData`), the same in the file as written and in
+/// the level the game plays.
+struct LevelRecord {
+  bool ShowSetLoading = false;
+  engine::Vec3 CameraCenter;
+  float MinFov = 0;
+  float MaxFov = 0;
+  engine::Vec2 MinClamp;
+  engine::Vec2 MaxClamp;
+  bool candraglevel = true;
+  bool canzoomlevel = true;
+  /// The level may be started with one card (its first hint names only its first character).
+  bool OneCardStart = false;
+};
+
 /// Positions are in the level's own space (world units), rotations are Euler angles in degrees,
 /// seat points are offsets from their seat. Characters are ids of characters.json.
-struct LevelFile {
+struct LevelFile : LevelRecord {
   struct Seat {
     std::string id;
     /// Seat shape word ("chair", "stool", ...), as authored.
@@ -59,18 +74,6 @@ struct LevelFile {
     /// The hint's rule, for the level tool (the game ignores it); null when the file has none.
     nlohmann::json rule;
   };
-
-  // The level record (see `LevelData`).
-  bool ShowSetLoading = false;
-  engine::Vec3 CameraCenter;
-  float MinFov = 0;
-  float MaxFov = 0;
-  engine::Vec2 MinClamp;
-  engine::Vec2 MaxClamp;
-  bool candraglevel = true;
-  bool canzoomlevel = true;
-  /// The level may be started with one card (its first hint names only its first character).
-  bool OneCardStart = false;
 
   std::vector<Seat> seats;
   std::vector<Scenery> scenery;

@@ -255,6 +255,20 @@ void PushQuad(std::vector<float>& v, const Vec3 p[4], const Vec2 uv[4], const Ve
     PushVertex(v, p[i], uv[i].x, uv[i].y, l[i].x, l[i].y);
 }
 
+// The quads of laid-out glyphs, each corner placed by `at(x, y)` from the layout's coordinates.
+template <typename At>
+std::vector<float> GlyphVertices(const std::vector<GlyphQuad>& qs, const At& at) {
+  std::vector<float> verts;
+  verts.reserve(qs.size() * 42);
+  for (const GlyphQuad& q : qs) {
+    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
+    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+    Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    PushQuad(verts, p, uv, l);
+  }
+  return verts;
+}
+
 std::string MeshKey(const MeshDraw& d) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "%d:%.3f:%.3f:%.3f:%.3f", static_cast<int>(d.shape), d.size.x,
@@ -860,14 +874,7 @@ void GlDevice::DrawText(const UiDraw& u) {
     float dx = x - cx, dy = y - cy;
     return Vec3{cx + dx * c - dy * s, cy + dx * s + dy * c, 0};
   };
-  std::vector<float> verts;
-  verts.reserve(qs.size() * 42);
-  for (const GlyphQuad& q : qs) {
-    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
-    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-    Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    PushQuad(verts, p, uv, l);
-  }
+  const std::vector<float> verts = GlyphVertices(qs, at);
   glBindTexture(GL_TEXTURE_2D, tex);
   glUniform1i(Loc(quadProg_, "uMode"), 1);
   glUniform4f(Loc(quadProg_, "uColor"), u.color.r, u.color.g, u.color.b, u.color.a);
@@ -888,14 +895,7 @@ void GlDevice::DrawWorldText(const WorldTextDraw& t) {
   const Vec3 right = (t.billboard ? camRight_ : t.rotation * Vec3{1, 0, 0}) * (1 / kUnits);
   const Vec3 up = (t.billboard ? camUp_ : t.rotation * Vec3{0, 1, 0}) * (1 / kUnits);
   auto at = [&](float x, float y) { return t.position + right * x + up * y; };
-  std::vector<float> verts;
-  verts.reserve(qs.size() * 42);
-  for (const GlyphQuad& q : qs) {
-    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
-    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-    Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    PushQuad(verts, p, uv, l);
-  }
+  const std::vector<float> verts = GlyphVertices(qs, at);
   glBindTexture(GL_TEXTURE_2D, t.bold && bold_ ? boldTex_ : fontTex_);
   glUniform1i(Loc(quadProg_, "uMode"), 1);
   glUniform4f(Loc(quadProg_, "uColor"), t.color.r, t.color.g, t.color.b, t.color.a);
