@@ -367,6 +367,7 @@ void LevelManager::LevelCompleted() {
             pack.LastPlayedLevelId->SetValue(last + 1);
         }
       }
+      UnlockNextPackAtTheEnd();
     }
     CalculateStars();
     starsCounted_ = true;
@@ -446,17 +447,29 @@ void LevelManager::NextLevel() {
     return;
   }
   engine::Log::Of(engine()).Error("New World Unlocking");
-  // The pack's end is one change of the save: level 0, the next pack unlocked and announced.
+  // The pack's end is one change of the save: level 0 and the announcement. The next pack was
+  // unlocked by the win itself; the panel shows that it was locked until then.
   engine::SaveFile::Batch oneWrite(engine());
+  if (unlockedAtWin_ < 0) UnlockNextPackAtTheEnd();
   Set(CurrentLevelINT, 0);
-  int next = (pack + 1) % static_cast<int>(packs.size());
-  SharedBool* unlocked = packs[static_cast<size_t>(next)].UnlockStatus;
-  if (!ValueOf(unlocked)) {
-    Set(unlocked, true);
-    UnlockNewWorld(next);
+  if (unlockedAtWin_ >= 0) {
+    UnlockNewWorld(unlockedAtWin_);
   } else {
     LoadScene(0);
   }
+}
+
+void LevelManager::UnlockNextPackAtTheEnd() {
+  if (!allLevelsList || allLevelsList->AllPacks.empty()) return;
+  const auto& packs = allLevelsList->AllPacks;
+  const int pack = std::clamp(ValueOf(CurrentWorldINT), 0, static_cast<int>(packs.size()) - 1);
+  const int n = static_cast<int>(packs[static_cast<size_t>(pack)].LevelsList.size());
+  if (ValueOf(CurrentLevelINT) < n) return;
+  const int next = (pack + 1) % static_cast<int>(packs.size());
+  SharedBool* unlocked = packs[static_cast<size_t>(next)].UnlockStatus;
+  if (ValueOf(unlocked)) return;
+  Set(unlocked, true);
+  unlockedAtWin_ = next;
 }
 
 DraggableObject* LevelManager::FirstIcon() const {

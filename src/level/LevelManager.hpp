@@ -221,6 +221,9 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   void TrayEmptied();
   int SetCount() const;
   void LoadScene(int buildIndex);
+  /// At the end of a pack (the current level value past its last level), unlocks a locked next
+  /// pack and remembers which, for the announcement at Next.
+  void UnlockNextPackAtTheEnd();
 
   float dur = 0.085f;
   /// The level index the win was for (before the current level value moved on); -1 before it.
@@ -229,4 +232,7 @@ class LevelManager : public GenericSingletonClass<LevelManager> {
   bool dailyFirstToday_ = false;
   bool loadingSet_ = false;
   bool starsCounted_ = false;
+  /// The pack this level's win unlocked (the win's save holds it, so a quit before Next keeps
+  /// it open); -1: none.
+  int unlockedAtWin_ = -1;
 };

@@ -8,6 +8,9 @@
 
 #include "content/LevelListData.hpp"
 #include "game/GameFixture.hpp"
+#include "home/LevelIcon.hpp"
+#include "home/LevelLoader.hpp"
+#include "home/NewWorldUnlockPanel.hpp"
 #include "level_ui/PanelAnimation.hpp"
 #include "level_ui/Uicontoller.hpp"
 
@@ -22,7 +25,7 @@ struct QuitMoment {
   friend void PrintTo(const QuitMoment& m, std::ostream* os) { *os << m.name; }
 };
 
-class WinResult : public GameFixture, public ::testing::WithParamInterface<QuitMoment> {
+class SaveOnDisk : public GameFixture {
  protected:
   /// The save file as it lies on disk now, as a kill would leave it.
   nlohmann::json OnDisk() {
@@ -33,6 +36,8 @@ class WinResult : public GameFixture, public ::testing::WithParamInterface<QuitM
     return doc.contains(key) && doc[key].is_number_integer() ? doc[key].get<int>() : -999;
   }
 };
+
+class WinResult : public SaveOnDisk, public ::testing::WithParamInterface<QuitMoment> {};
 
 TEST_P(WinResult, IsOnDiskWholeAtEveryMomentAfterTheWin) {
   const QuitMoment& at = GetParam();
@@ -123,6 +128,95 @@ TEST_F(WinResult, HomeFromTheWinPanelBringsTheWholeRewardAlong) {
   lm().LoadHomeScreen();  // the win panel's home button, without paying through the burst
   ASSERT_TRUE(WaitForSceneLoad());
   EXPECT_EQ(pv().coins->Value(), coins + content->catalogue.R3);
+}
+
+// The last level of a pack opens the next one: that unlock is part of the win's one write, so a
+// player who quits (or is killed, or goes home) between the win and Next finds the pack open.
+struct LeaveAfterTheLastWin {
+  const char* name;
+  /// Seconds after the win before the engine is torn down.
+  float after;
+  /// Home from the win panel first, instead of Next.
+  bool home;
+  friend void PrintTo(const LeaveAfterTheLastWin& m, std::ostream* os) { *os << m.name; }
+};
+
+class PackEndWin : public SaveOnDisk {
+ protected:
+  /// A player at the first pack's last level, from the home screen's Play.
+  void BootAtTheLastLevel() {
+    ASSERT_NO_FATAL_FAILURE(Boot([this] {
+      prefs().SetInt("Tut", 1);
+      save().SaveBool("DataTutorialDone", true);
+      save().SaveInt("DataStars", 27);
+      save().SaveInt("DataPack1LastPlayed", 10);
+    }));
+    Wait(0.8f);
+    ASSERT_EQ(Scene(), 0);
+    ASSERT_TRUE(TapButton("loadscene"));
+    ASSERT_TRUE(WaitForSceneLoad());
+    ASSERT_EQ(Scene(), 1);
+    ASSERT_EQ(pv().currentLevel->Value(), 9);
+    ASSERT_EQ(content->catalogue.AllPacks[0].LevelsList.size(), 10u);
+    ASSERT_TRUE(WaitUntil([&] { return !lm().Icons.empty(); }));
+    ASSERT_FALSE(Bool("Pack2Unlocked")->Value());
+  }
+  LevelIcon* PackCard(int index) {
+    auto* home = engine->FindObjectOfType<LevelLoader>();
+    if (!home || index >= static_cast<int>(home->Alllevelicons.size())) return nullptr;
+    return home->Alllevelicons[static_cast<size_t>(index)].get();
+  }
+};
+
+class PackEndWinLeft : public PackEndWin,
+                       public ::testing::WithParamInterface<LeaveAfterTheLastWin> {};
+
+TEST_P(PackEndWinLeft, FindsTheNextPackOpenOnTheNextStart) {
+  const LeaveAfterTheLastWin& at = GetParam();
+  ASSERT_NO_FATAL_FAILURE(BootAtTheLastLevel());
+  WinWithKeyC();
+  Wait(at.after);
+  if (at.home) {
+    lm().LoadHomeScreen();
+    ASSERT_TRUE(WaitForSceneLoad(0.5f));
+  }
+  EXPECT_EQ(Logged("New World Unlocking"), 0) << "Next was never pressed";
+  const nlohmann::json disk = OnDisk();
+  ASSERT_TRUE(disk.is_object());
+  EXPECT_EQ(disk.value("DataPack2Unlocked", false), true);
+  EXPECT_EQ(IntIn(disk, "DataPack1LastPlayed"), 11);
+  EXPECT_EQ(IntIn(disk, "DataStars"), 30);
+
+  Quit();
+  ASSERT_NO_FATAL_FAILURE(Boot());
+  Wait(0.8f);
+  ASSERT_EQ(Scene(), 0);
+  EXPECT_TRUE(Bool("Pack2Unlocked")->Value());
+  ASSERT_NE(PackCard(1), nullptr);
+  EXPECT_TRUE(PackCard(1)->IsUnlocked());
+  EXPECT_FALSE(PackCard(1)->Lock->activeSelf());
+  EXPECT_FALSE(Bool("Pack3Unlocked")->Value());
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, PackEndWinLeft,
+                         ::testing::Values(LeaveAfterTheLastWin{"RightAtTheWin", 0.0f, false},
+                                           LeaveAfterTheLastWin{"OnTheOpenWinPanel", 5.0f, false},
+                                           LeaveAfterTheLastWin{"HomeFromTheWinPanel", 5.0f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackEndWin, NextStillAnnouncesThePackTheWinUnlocked) {
+  ASSERT_NO_FATAL_FAILURE(BootAtTheLastLevel());
+  WinWithKeyC();
+  EXPECT_TRUE(Bool("Pack2Unlocked")->Value());
+  const int loads = engine->sceneLoads();
+  ASSERT_TRUE(TapButton("NextButton", 15));
+  ASSERT_TRUE(WaitUntil([&] { return Logged("New World Unlocking") == 1; }));
+  EXPECT_EQ(pv().autoUnlock->Value(), 1);
+  EXPECT_EQ(pv().currentLevel->Value(), 0);
+  auto* panel = engine->FindObjectOfType<NewWorldUnlockPanel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->CanvasGroup->gameObject()->activeSelf());
+  EXPECT_EQ(engine->sceneLoads(), loads) << "the panel shows in the level, no scene is loaded";
 }
 
 }  // namespace
