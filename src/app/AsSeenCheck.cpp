@@ -600,7 +600,12 @@ std::vector<std::string> AsSeenCheck::Check(GameContent& content, int pack, int 
   engine::SaveFile& save = engine::SaveFile::Of(e);
   save.SaveInt("DataCurrentWorld", pack);
   save.SaveInt("DataCurrentLevel", level);
+  // A player who has finished the tutorial: the tutorial's steps are all done, so the sixth level
+  // of a pack (where the camera was once taught) opens with no banner, as it does in play.
   save.SaveBool("DataTutorialDone", true);
+  for (const char* step :
+       {"DataTutorialStep1", "DataTutorialStep2", "DataTutorialStep3", "DataTutorialStep4"})
+    save.SaveBool(step, true);
   e.LoadSceneNow(LevelScene::BuildIndexOf(pack));
   for (int i = 0; i < static_cast<int>(kSettle / kStep); ++i)
     e.Frame(kStep);
