@@ -62,6 +62,30 @@ TEST_F(ShippedContent, NoTallItemHidesASeatFromThePlayersCamera) {
     }
 }
 
+TEST_F(ShippedContent, PassersByWalkClosedLoopsAndAreNoneOfTheCast) {
+  // A walker's path starts again from its first point: a path that does not end there makes the
+  // figure jump back across the room. And a passer-by with the face of a card in the tray would
+  // read as one more character to seat.
+  int walkers = 0;
+  for (const auto& pack : catalogue["AllPacks"])
+    for (const auto& file : pack["LevelsList"]) {
+      json level = Read(file);
+      std::set<std::string> seated;
+      for (const auto& set : level["LevelOrder"])
+        for (const auto& d : set["Datas"])
+          seated.insert(d["NpcInfo"].get<std::string>());
+      for (const auto& w : level["walkers"]) {
+        ++walkers;
+        const json& path = w["PathPoints"];
+        ASSERT_GE(path.size(), 3u) << file;
+        EXPECT_EQ(path.front(), path.back()) << file << ": " << w["character"] << " jumps back";
+        EXPECT_FALSE(seated.count(w["character"].get<std::string>()))
+            << file << ": " << w["character"] << " walks by and has a card too";
+      }
+    }
+  EXPECT_GT(walkers, 0) << "no shipped level has passers-by";
+}
+
 TEST_F(ShippedContent, PacksRiseFromSmallStartsToLargeFinales) {
   const auto& packs = catalogue["AllPacks"];
   ASSERT_EQ(packs.size(), 4u);
