@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "content/ContentLoader.hpp"
+#include "level/DummyCharacters.hpp"
 #include "support/LevelScenePlay.hpp"
 
 namespace {
@@ -228,6 +232,60 @@ TEST_P(ShippedFacing, TheSeatedCastFacesItsTablesAndReadsInTheWinView) {
   EXPECT_GT(smallest, 36.0f) << "the seated cast is too small to read in the win view";
 }
 
+// The passers-by: they walk their whole round and keep clear of the seats, on the floor and on
+// the screen, so a player never finds a seat or a seated figure behind one.
+class ShippedWalkers : public ShippedPlay {};
+
+TEST_P(ShippedWalkers, WalkTheirWholeRoundClearOfEverySeat) {
+  const ShippedLevel& l = GetParam();
+  Boot(l.pack, l.level);
+  const std::vector<DummyCharacters*> walkers = engine->FindObjectsOfType<DummyCharacters>(false);
+  ASSERT_FALSE(walkers.empty()) << "the level file has walkers, the scene none";
+  std::vector<Slots*> seats = engine->FindObjectsOfType<Slots>(false);
+  engine::Camera* cam = engine::Camera::main(*engine);
+  std::vector<std::vector<bool>> reached(walkers.size());
+  for (size_t w = 0; w < walkers.size(); ++w)
+    reached[w].assign(walkers[w]->posList.size(), false);
+  float nearestOnFloor = 1e9f, nearestOnScreen = 1e9f;
+  std::string nearFloor, nearScreen;
+  // One round is 25 s.
+  for (int frame = 0; frame < static_cast<int>(25.5f / kStep); ++frame) {
+    Frame();
+    for (size_t w = 0; w < walkers.size(); ++w) {
+      const engine::Vec3 at = walkers[w]->transform()->position();
+      for (size_t k = 0; k < walkers[w]->posList.size(); ++k)
+        if ((walkers[w]->posList[k] - at).Length() < 0.3f) reached[w][k] = true;
+      // The walker's body on the screen: from its feet to the top of its head, a shoulder's
+      // width to either side.
+      const engine::Vec3 feet = cam->WorldToScreenPoint(at);
+      const engine::Vec3 head = cam->WorldToScreenPoint(at + engine::Vec3{0, 1.5f, 0});
+      const float half =
+          std::abs(cam->WorldToScreenPoint(at + cam->transform()->right() * 0.3f).x - feet.x);
+      for (Slots* seat : seats) {
+        const engine::Vec3 s = seat->transform()->position();
+        engine::Vec3 d = s - at;
+        d.y = 0;
+        if (d.Length() < nearestOnFloor)
+          nearestOnFloor = d.Length(), nearFloor = seat->gameObject()->name();
+        // Where the seat shows under its figure, and whether the walker stands before it.
+        const engine::Vec3 sit = cam->WorldToScreenPoint(s + engine::Vec3{0, 0.45f, 0});
+        if (sit.z < feet.z) continue;  // the walker is behind the seat: it cannot hide it
+        const float dx = std::max(0.0f, std::abs(sit.x - feet.x) - half);
+        const float dy = std::max({0.0f, feet.y - sit.y, sit.y - head.y});
+        const float apart = std::hypot(dx, dy);
+        if (apart < nearestOnScreen)
+          nearestOnScreen = apart, nearScreen = seat->gameObject()->name();
+      }
+    }
+  }
+  for (size_t w = 0; w < walkers.size(); ++w)
+    for (size_t k = 0; k < reached[w].size(); ++k)
+      EXPECT_TRUE(reached[w][k]) << "walker " << w << " never came to its path point " << k;
+  EXPECT_GT(nearestOnFloor, 0.9f) << "a walker passes " << nearestOnFloor << " from " << nearFloor;
+  EXPECT_GT(nearestOnScreen, 20.0f) << "a walker passes before " << nearScreen << ", "
+                                    << nearestOnScreen << " px from it on the screen";
+}
+
 std::vector<ShippedLevel> AllLevels() {
   std::vector<ShippedLevel> all;
   for (int p = 0; p < 4; ++p)
@@ -254,6 +312,33 @@ std::vector<ShippedLevel> EachLevelOnce() {
       all.push_back({p, i, false});
   return all;
 }
+
+// The levels whose files author walkers, read from the shipped catalogue.
+std::vector<ShippedLevel> LevelsWithWalkers() {
+  std::vector<ShippedLevel> found;
+  std::ifstream in(std::string(PC_DATA_DIR) + "/catalogue.json");
+  const nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false);
+  if (catalogue.is_discarded()) return found;
+  int p = 0;
+  for (const auto& pack : catalogue.value("AllPacks", nlohmann::json::array())) {
+    int i = 0;
+    for (const auto& file : pack.value("LevelsList", nlohmann::json::array())) {
+      std::ifstream level(std::string(PC_DATA_DIR) + "/" + file.get<std::string>());
+      const nlohmann::json l = nlohmann::json::parse(level, nullptr, false);
+      if (!l.is_discarded() && !l.value("walkers", nlohmann::json::array()).empty())
+        found.push_back({p, i, false});
+      ++i;
+    }
+    ++p;
+  }
+  return found;
+}
+
+INSTANTIATE_TEST_SUITE_P(WithWalkers, ShippedWalkers, testing::ValuesIn(LevelsWithWalkers()),
+                         [](const testing::TestParamInfo<ShippedLevel>& info) {
+                           return "Pack" + std::to_string(info.param.pack + 1) + "Level" +
+                                  std::to_string(info.param.level + 1);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedFacing, testing::ValuesIn(EachLevelOnce()),
                          [](const testing::TestParamInfo<ShippedLevel>& info) {
