@@ -22,15 +22,17 @@ build-release: deps
 play: build-release
 	./$(BUILD)/release/placecards $(ARGS)
 
+# With it, the fuzz targets (clang's libFuzzer, their own build folder; skipped without clang).
 build-test: deps
 	cmake -S . -B $(BUILD)/asan -DCMAKE_BUILD_TYPE=Debug -DPLACECARDS_SANITIZE=ON
 	cmake --build $(BUILD)/asan -j$(JOBS)
+	JOBS=$(JOBS) bash scripts/fuzz.sh build $(BUILD)/fuzz || [ $$? -eq 77 ]
 
 test: build-release build-test
 	cd $(BUILD)/asan && JOBS=$(JOBS) ctest --output-on-failure -j$(JOBS)
 
-# The long forms of the reliability tests (kills, monkey, content mutants) under ASan, UBSan and
-# LeakSanitizer, with a table of their figures; `make test` runs their short forms.
+# The long forms of the reliability tests (kills, monkey, content mutants, fuzz targets) under
+# ASan, UBSan and LeakSanitizer, with a table of their figures; `make test` runs their short forms.
 reliability: build-test
 	bash scripts/reliability.sh $(BUILD)/asan
 

@@ -10,6 +10,8 @@ packages=(
   nlohmann-json3-dev libstb-dev libsdl2-dev libgles-dev libegl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz targets: clang and its libFuzzer
+  clang libclang-rt-14-dev
   # the browser build and its tests (node and npm: see below); font subsets, Brotli copies
   emscripten chromium fonttools brotli
   # the window smoke test: a virtual X screen, Mesa's software renderer, real X input

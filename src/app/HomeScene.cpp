@@ -174,6 +174,7 @@ void HomeScene::Build(engine::Engine& e, GameContent& content) {
   loader->BuyPanelscript = buy;
   loader->InfoPanelscript = info;
   loader->isBuyTutShow = pv.buyTutorial;
+  loader->IsTutorialCompltedBOOL = pv.tutorialDone;
   loader->isShowUnlockingPack = pv.unlockShown;
   loader->PlayButtonHand = playHand;
   loader->LevelStripscript = strip;

@@ -60,10 +60,15 @@ void HapticMedium() {
 void LevelLoader::Awake() {
   GenericSingletonClass<LevelLoader>::Awake();
   SceneContoller* scenes = SceneContoller::Instance;
-  // A save that could not be read is no new player: the home screen says so instead.
-  const bool unreadSave = engine::Storage::Of(engine()).isKept(engine::SaveFile::kFileName);
-  if (engine::Prefs::Of(engine()).GetInt(ProgressKeys::Tut, 0) != 0 || ValueOf(isBuyTutShow) ||
-      ValueOf(CurrentWorldINT) != 0 || unreadSave) {
+  const int tut = engine::Prefs::Of(engine()).GetInt(ProgressKeys::Tut, 0);
+  // A save folder with a file that could not be read or was damaged is no new player's (a lost
+  // "Tut" must not send a returning player into the first level): the home screen says what
+  // was found instead.
+  const engine::Storage& storage = engine::Storage::Of(engine());
+  const bool troubledSave = storage.isKept(engine::SaveFile::kFileName) ||
+                            storage.isKept(engine::Prefs::kFileName) || !storage.notice().empty();
+  if (tut != 0 || ValueOf(isBuyTutShow) || ValueOf(CurrentWorldINT) != 0 ||
+      ValueOf(IsTutorialCompltedBOOL) || troubledSave) {
     if (scenes) scenes->FadeEnd();
   } else {
     // A new player goes straight into the first level, where the tutorial waits.

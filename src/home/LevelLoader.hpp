@@ -63,6 +63,9 @@ class LevelLoader : public GenericSingletonClass<LevelLoader> {
   /// The buy-tutorial flag and the unlock-shown flag.
   SharedBool* isBuyTutShow = nullptr;
   SharedBool* isShowUnlockingPack = nullptr;
+  /// The tutorial-done flag: a player who has done the tutorial is never rerouted into it, even
+  /// when the preference "Tut" was lost with a damaged preferences file.
+  SharedBool* IsTutorialCompltedBOOL = nullptr;
   /// The hand pointing at the Play button.
   engine::Ref<engine::SceneObject> PlayButtonHand;
   /// The level strip of one pack; null: cards open none.
