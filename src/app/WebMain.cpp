@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/Automation.hpp"
 #include "app/CommandLine.hpp"
@@ -41,7 +43,11 @@ struct WebGame {
   engine::WebCanvas canvas{"#canvas"};
   std::unique_ptr<engine::Engine> engine;
   engine::GlDevice* gl = nullptr;
+  // Opened after the first frame is on screen, its clips synthesized one a frame after that
+  // (the browser plays nothing before the player's first touch anyway).
   std::unique_ptr<engine::WebAudio> sound;
+  std::vector<std::string> clipsLeft;
+  std::set<std::string> clips;
   // Made on the first query only, so a player's page does not keep every log line.
   std::unique_ptr<Automation> automation;
   std::string answer;
@@ -90,6 +96,42 @@ void FollowThePage(WebGame& g) {
                       static_cast<float>(css[2] * perCss), static_cast<float>(css[3] * perCss)});
 }
 
+// The synthesized clip a sound name plays ("right_seat" is "right", ...).
+std::string ClipArt(const std::string& name) {
+  if (name == "right_seat") return "right";
+  if (name == "wrong_seat") return "wrong";
+  return name;
+}
+
+void AddClip(WebGame& g, const std::string& name) {
+  if (!g.clips.insert(name).second) return;
+  const int rate = g.sound->sampleRate();
+  g.sound->AddClip(name, SoundArt::Synthesize(ClipArt(name), rate), rate);
+}
+
+// Sound costs the start-up nothing: the audio context opens in the frame after the first one
+// the player sees, and each later frame synthesizes one clip. A sound asked for before its clip
+// is made is made on the spot.
+void OpenSoundStep(WebGame& g) {
+  if (!g.sound) {
+    g.sound = std::make_unique<engine::WebAudio>();
+    if (!g.sound->available()) return;
+    g.clipsLeft = SoundArt::Names();
+    g.clipsLeft.push_back("right_seat");
+    g.clipsLeft.push_back("wrong_seat");
+    WebGame* game = &g;
+    // The master gain carries the volume, so a switch turned off mid-sound silences it at once.
+    engine::Audio::Of(*g.engine).SetSink([game](const std::string& name, float volume) {
+      AddClip(*game, name);
+      game->sound->Play(name, volume > 0 ? 1.0f : 0.0f);
+    });
+    return;
+  }
+  if (!g.sound->available() || g.clipsLeft.empty()) return;
+  AddClip(g, g.clipsLeft.back());
+  g.clipsLeft.pop_back();
+}
+
 void Frame() {
   WebGame& g = *game;
   const bool resized = g.canvas.UpdateSize();
@@ -111,11 +153,13 @@ void Frame() {
     return;
   }
   g.engine->Frame(dt);
-  if (g.sound) g.sound->SetMaster(engine::Audio::Of(*g.engine).masterVolume());
   if (!g.reportedFirstFrame) {
     g.reportedFirstFrame = true;
     pc_page_started();
+  } else {
+    OpenSoundStep(g);
   }
+  if (g.sound) g.sound->SetMaster(engine::Audio::Of(*g.engine).masterVolume());
 }
 
 void OnVisible(bool visible) {
@@ -156,19 +200,6 @@ bool Start() {
   art->LoadCharacters();
   renderer.SetPictureProvider(PictureArt::MakeProvider(art));
 
-  g.sound = std::make_unique<engine::WebAudio>();
-  if (g.sound->available()) {
-    const int rate = g.sound->sampleRate();
-    for (const std::string& name : SoundArt::Names())
-      g.sound->AddClip(name, SoundArt::Synthesize(name, rate), rate);
-    g.sound->AddClip("right_seat", SoundArt::Synthesize("right", rate), rate);
-    g.sound->AddClip("wrong_seat", SoundArt::Synthesize("wrong", rate), rate);
-    engine::WebAudio* sound = g.sound.get();
-    // The master gain carries the volume, so a switch turned off mid-sound silences it at once.
-    engine::Audio::Of(e).SetSink([sound](const std::string& name, float volume) {
-      sound->Play(name, volume > 0 ? 1.0f : 0.0f);
-    });
-  }
   engine::Haptics::Of(e).SetDevice([](engine::HapticKind k) { engine::WebVibration::Play(k); });
 
   // The save folder was loaded from IndexedDB before main: values read from now on see it.

@@ -269,10 +269,12 @@ test('two fingers pinching apart on the second level zoom the view in', async ()
 });
 
 test('the sound switch in the settings silences the Web Audio master and turns it back on', async () => {
-  const master = () => page.evaluate(() => Module.pcAudio && Module.pcAudio.master.gain.value);
-  assert.equal(await master(), 1);
+  const master = () =>
+    page.evaluate(() => Module.pcAudio && Module.pcAudio.master && Module.pcAudio.master.gain.value);
   const fingers = await Fingers.on(page);
+  // The audio context is made at the player's first touch, so it is there by now at the latest.
   await fingers.tap(await toPage(page, await pressable('EnableSettings')));
+  assert.equal(await master(), 1);
   await fingers.tap(await toPage(page, await pressable('SoundBtnListner')));
   await until(page, async () => (await master()) === 0, 'a silent master');
   await fingers.tap(await toPage(page, await pressable('SoundBtnListner')));

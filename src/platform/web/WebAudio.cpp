@@ -9,53 +9,66 @@ namespace engine {
 
 namespace {
 
-// The context, its master gain and the clips live on the page (Module.pcAudio).
+// The context, its master gain and the clips live on the page (Module.pcAudio). The context is
+// made at the player's first touch, click or key, inside that gesture: browsers let sound start
+// only from one, and making a context costs a long wait on some browsers, which the start-up
+// then does not pay. Clips are kept as samples until then and become buffers when first played.
 // clang-format off
-EM_JS(int, pc_audio_open, (), {
+EM_JS(int, pc_audio_open, (int rate), {
   var Ctx = typeof AudioContext !== 'undefined' ? AudioContext
           : typeof webkitAudioContext !== 'undefined' ? webkitAudioContext : null;
   if (!Ctx) return 0;
-  try {
-    var ctx = new Ctx();
-    var master = ctx.createGain();
-    master.connect(ctx.destination);
-    var a = { ctx: ctx, master: master, clips: {} };
-    Module.pcAudio = a;
-    // Browsers start sound only from a gesture: resume on the first touch, click or key.
-    var resume = function() {
-      if (ctx.state === 'suspended') ctx.resume();
-    };
-    ['touchend', 'mousedown', 'keydown'].forEach(function(t) {
-      window.addEventListener(t, resume, { capture: true, passive: true });
-    });
-    return ctx.sampleRate | 0;
-  } catch (e) {
-    return 0;
-  }
+  var a = { ctx: null, master: null, volume: 1, clips: {}, failed: false };
+  Module.pcAudio = a;
+  a.start = function() {
+    if (a.failed) return;
+    try {
+      if (!a.ctx) {
+        a.ctx = new Ctx();
+        a.master = a.ctx.createGain();
+        a.master.gain.value = a.volume;
+        a.master.connect(a.ctx.destination);
+      }
+      if (a.ctx.state === 'suspended') a.ctx.resume();
+    } catch (e) {
+      a.failed = true;
+    }
+  };
+  ['touchend', 'mousedown', 'keydown'].forEach(function(t) {
+    window.addEventListener(t, a.start, { capture: true, passive: true });
+  });
+  return rate;
 });
 
 EM_JS(void, pc_audio_close, (), {
   var a = Module.pcAudio;
   if (!a) return;
-  try { a.ctx.close(); } catch (e) {}
+  ['touchend', 'mousedown', 'keydown'].forEach(function(t) {
+    window.removeEventListener(t, a.start, { capture: true });
+  });
+  try { if (a.ctx) a.ctx.close(); } catch (e) {}
   Module.pcAudio = null;
 });
 
 EM_JS(void, pc_audio_add, (const char* name, const float* samples, int count, int rate), {
   var a = Module.pcAudio;
   if (!a || count <= 0) return;
-  var buf = a.ctx.createBuffer(1, count, rate);
-  buf.getChannelData(0).set(HEAPF32.subarray(samples >> 2, (samples >> 2) + count));
-  a.clips[UTF8ToString(name)] = buf;
+  a.clips[UTF8ToString(name)] = {
+    samples: HEAPF32.slice(samples >> 2, (samples >> 2) + count), rate: rate, buffer: null
+  };
 });
 
 EM_JS(void, pc_audio_play, (const char* name, float volume), {
   var a = Module.pcAudio;
-  if (!a || a.ctx.state !== 'running') return;
-  var buf = a.clips[UTF8ToString(name)];
-  if (!buf) return;
+  if (!a || !a.ctx || a.ctx.state !== 'running') return;
+  var clip = a.clips[UTF8ToString(name)];
+  if (!clip) return;
+  if (!clip.buffer) {
+    clip.buffer = a.ctx.createBuffer(1, clip.samples.length, clip.rate);
+    clip.buffer.getChannelData(0).set(clip.samples);
+  }
   var src = a.ctx.createBufferSource();
-  src.buffer = buf;
+  src.buffer = clip.buffer;
   var g = a.ctx.createGain();
   g.gain.value = volume;
   src.connect(g);
@@ -65,14 +78,16 @@ EM_JS(void, pc_audio_play, (const char* name, float volume), {
 
 EM_JS(void, pc_audio_master, (float volume), {
   var a = Module.pcAudio;
-  if (a) a.master.gain.value = volume;
+  if (!a) return;
+  a.volume = volume;
+  if (a.master) a.master.gain.value = volume;
 });
 // clang-format on
 
 }  // namespace
 
 WebAudio::WebAudio() {
-  const int rate = pc_audio_open();
+  const int rate = pc_audio_open(rate_);
   available_ = rate > 0;
   if (available_) rate_ = rate;
 }

@@ -7,9 +7,9 @@
 
 namespace engine {
 
-/// The page's audio context starts suspended; the first touch, click or key on the page resumes
-/// it (browsers allow sound only after the player has interacted). Sounds played before that are
-/// dropped, not queued.
+/// The page's audio context is made at the first touch, click or key on the page (browsers allow
+/// sound only after the player has interacted); sounds played before that are dropped, not
+/// queued. Clips can be added before it exists.
 class WebAudio {
  public:
   WebAudio();
@@ -19,7 +19,8 @@ class WebAudio {
 
   /// False when the browser has no Web Audio: every call then does nothing.
   bool available() const { return available_; }
-  /// The context's rate (samples per second) to synthesize clips at.
+  /// The rate (samples per second) to synthesize clips at; the context resamples if its own
+  /// differs.
   int sampleRate() const { return rate_; }
 
   /// Stores mono `samples` (-1..1) at `sampleRate` under `name`, replacing any earlier clip.
