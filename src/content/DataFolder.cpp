@@ -50,8 +50,15 @@ std::string DataFolder::Resolve(const std::string& relative, std::string& why) c
     why = "\"" + relative + "\" does not exist";
     return "";
   }
+#ifdef __EMSCRIPTEN__
+  // In the browser the data folder is the game's preloaded package, which holds no links (the
+  // packager copies what a link points to), and every step of resolving one is a call out to the
+  // page: the path is where the file is.
+  const fs::path real = full.lexically_normal();
+#else
   // A link inside the folder may point anywhere; what counts is where the file really is.
   const fs::path real = fs::canonical(full, ec);
+#endif
   const fs::path root(root_);
   if (ec || std::mismatch(root.begin(), root.end(), real.begin(), real.end()).first != root.end()) {
     why = "\"" + relative + "\" leads out of the data folder through a link";

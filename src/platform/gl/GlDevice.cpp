@@ -162,42 +162,53 @@ void main() {
 }
 )";
 
-unsigned Compile(unsigned type, const char* src, std::string& error) {
+// A program being built: its shaders are compiled and linked without waiting, and only the link
+// status is asked for, once every program has been sent. Each status asked for right after its
+// compile is a wait for the GPU: in a browser, a round trip to its GPU process per shader.
+struct Building {
+  unsigned program = 0, vs = 0, fs = 0;
+};
+
+unsigned CompileShader(unsigned type, const char* src) {
   unsigned s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
-  int ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048];
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    error += log;
-    glDeleteShader(s);
-    return 0;
-  }
   return s;
 }
 
-unsigned Link(const char* vs, const char* fs, std::string& error) {
-  unsigned v = Compile(GL_VERTEX_SHADER, vs, error);
-  unsigned f = Compile(GL_FRAGMENT_SHADER, fs, error);
-  if (!v || !f) return 0;
-  unsigned p = glCreateProgram();
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
+Building StartLink(const char* vs, const char* fs) {
+  Building b;
+  b.vs = CompileShader(GL_VERTEX_SHADER, vs);
+  b.fs = CompileShader(GL_FRAGMENT_SHADER, fs);
+  b.program = glCreateProgram();
+  glAttachShader(b.program, b.vs);
+  glAttachShader(b.program, b.fs);
+  glLinkProgram(b.program);
+  return b;
+}
+
+// The linked program, or 0 with the shaders' and the program's logs added to `error`.
+unsigned FinishLink(const Building& b, std::string& error) {
   int ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  glGetProgramiv(b.program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[2048];
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    for (unsigned s : {b.vs, b.fs}) {
+      int compiled = 0;
+      glGetShaderiv(s, GL_COMPILE_STATUS, &compiled);
+      if (compiled) continue;
+      log[0] = 0;
+      glGetShaderInfoLog(s, sizeof log, nullptr, log);
+      error += log;
+    }
+    log[0] = 0;
+    glGetProgramInfoLog(b.program, sizeof log, nullptr, log);
     error += log;
-    glDeleteProgram(p);
-    return 0;
   }
-  return p;
+  glDeleteShader(b.vs);
+  glDeleteShader(b.fs);
+  if (!ok) glDeleteProgram(b.program);
+  return ok ? b.program : 0;
 }
 
 int Loc(unsigned prog, const char* name) {
@@ -318,10 +329,14 @@ GlDevice::~GlDevice() {
 }
 
 bool GlDevice::Init(std::string& error) {
-  meshProg_ = Link(kMeshVs, kMeshFs, error);
-  outlineProg_ = Link(kOutlineVs, kOutlineFs, error);
-  quadProg_ = Link(kQuadVs, kQuadFs, error);
-  wipeProg_ = Link(kQuadVs, kWipeFs, error);
+  const Building mesh = StartLink(kMeshVs, kMeshFs);
+  const Building outline = StartLink(kOutlineVs, kOutlineFs);
+  const Building quad = StartLink(kQuadVs, kQuadFs);
+  const Building wipe = StartLink(kQuadVs, kWipeFs);
+  meshProg_ = FinishLink(mesh, error);
+  outlineProg_ = FinishLink(outline, error);
+  quadProg_ = FinishLink(quad, error);
+  wipeProg_ = FinishLink(wipe, error);
   if (!meshProg_ || !outlineProg_ || !quadProg_ || !wipeProg_) return false;
 
   glGenVertexArrays(1, &quadVao_);
