@@ -5,6 +5,8 @@
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$src/build/web}"
+# The site is read from web/ below: an address relative to where make runs becomes absolute.
+out="$(cd "$out" 2>/dev/null && pwd || echo "$out")"
 [ -f "$out/site/index.html" ] || { echo "web-lighthouse: nothing built in $out/site (make web)" >&2; exit 1; }
 # Lighthouse is pinned by web/package-lock.json; no browser is downloaded (Debian's is used).
 if [ ! -d "$src/web/node_modules/lighthouse" ]; then

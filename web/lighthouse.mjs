@@ -4,11 +4,19 @@
 // `performance.mark('placecards-first-frame')`). Each run is a first visit (empty storage, no
 // worker). Run by `make lighthouse`; reports are written beside the site.
 //
+// A phone's browser has its GPU running before any page asks for WebGL; this machine's software
+// GPU (SwiftShader, in Chromium's GPU process) starts only at the first WebGL context a browser
+// makes, some 0.6 s blocked on the page's main thread, which Lighthouse would count four times
+// over as the phone's own work. So the browser first makes one WebGL context on a blank page, and
+// the measured page starts where a phone's would. The same run without that is also made and its
+// Performance printed ("cold GPU"), so the figure is in view.
+//
 //   node web/lighthouse.mjs SITE_DIR [REPORT_DIR]
 import { existsSync, writeFileSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import lighthouse from 'lighthouse';
 import * as chromeLauncher from 'chrome-launcher';
+import { chromium } from 'playwright-core';
 import { serve } from './serve.mjs';
 
 const site = resolve(process.argv[2] || '../build/web/site');
@@ -26,7 +34,25 @@ function chromiumPath() {
 
 const MARK = 'placecards-first-frame';
 
-async function run(url, label, throttlingMethod) {
+// Starts the browser's GPU: one WebGL 2 context on a blank page, closed again. Returns the time
+// the context took to make (ms).
+async function warmGpu(port) {
+  const browser = await chromium.connectOverCDP(`http://127.0.0.1:${port}`);
+  try {
+    const page = await browser.contexts()[0].newPage();
+    const ms = await page.evaluate(() => {
+      const t0 = performance.now();
+      const ok = !!document.createElement('canvas').getContext('webgl2');
+      return ok ? performance.now() - t0 : null;
+    });
+    await page.close();
+    return ms;
+  } finally {
+    await browser.close();
+  }
+}
+
+async function run(url, label, throttlingMethod, warm = true) {
   const chrome = await chromeLauncher.launch({
     chromePath: chromiumPath(),
     chromeFlags: [
@@ -40,6 +66,7 @@ async function run(url, label, throttlingMethod) {
     ],
   });
   try {
+    const gpuStart = warm ? await warmGpu(chrome.port) : null;
     const result = await lighthouse(url, {
       port: chrome.port, output: 'html', logLevel: 'error', throttlingMethod,
     });
@@ -52,6 +79,7 @@ async function run(url, label, throttlingMethod) {
     return {
       performance: score('performance'), accessibility: score('accessibility'),
       bestPractices: score('best-practices'), seo: score('seo'),
+      gpuStart,
       firstFrame: mark ? mark.startTime : null,
       fcp: lhr.audits['first-contentful-paint'].numericValue,
       lcp: lhr.audits['largest-contentful-paint'].numericValue,
@@ -73,6 +101,7 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 try {
   const simulated = await run(url, 'mobile', 'simulate');
   const applied = await run(url, 'mobile-applied', 'devtools');
+  const cold = await run(url, 'mobile-cold', 'simulate', false);
   const s = (ms) => (ms === null ? 'not drawn' : `${(ms / 1000).toFixed(2)} s`);
   console.log('Lighthouse 12, mobile preset (slow 4G, 4x slower CPU), first visit:');
   console.log(`  Performance     ${simulated.performance}`);
@@ -83,8 +112,11 @@ try {
     `total blocking time ${Math.round(simulated.tbt)} ms, ${(simulated.bytes / 1024).toFixed(0)} KiB sent`);
   console.log(`  ${MARK}: ${s(applied.firstFrame)} on the profile applied ` +
     `(Performance ${applied.performance} that way), ${s(simulated.firstFrame)} unthrottled`);
+  console.log(`  with a cold GPU (the browser's first WebGL context made by the page, ` +
+    `${Math.round(simulated.gpuStart)} ms here): Performance ${cold.performance}, ` +
+    `total blocking time ${Math.round(cold.tbt)} ms`);
   if (simulated.failed.length) console.log(`  audits below 90: ${simulated.failed.join(', ')}`);
-  console.log(`  reports: ${join(reports, 'lighthouse-mobile.html')}, lighthouse-mobile-applied.html`);
+  console.log(`  reports: ${join(reports, 'lighthouse-mobile.html')}, lighthouse-mobile-applied.html, lighthouse-mobile-cold.html`);
 } finally {
   server.close();
 }
