@@ -8,11 +8,14 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/LevelScene.hpp"
@@ -359,10 +362,165 @@ double LoadMillis(int pack, int level, const std::string& saveDir) {
   return Median(loads);
 }
 
+struct LogFigures {
+  double quietNs = 0, echoNs = 0, floorNs = 0;
+};
+
+/// A drag logs "Dragging on" at every pointer move: the cost of one such line, kept and not
+/// echoed (automation, tests), kept and echoed to standard error (here /dev/null, as a window
+/// started from a desktop writes it nowhere anyone reads), beside keeping a copy of the text.
+LogFigures LogCost() {
+  constexpr int kLines = 100000;
+  const std::string text = "Dragging on";
+  LogFigures f;
+  auto perLine = [&](bool echo) {
+    engine::Engine e;
+    engine::Log& log = engine::Log::Of(e);
+    log.SetEcho(echo);
+    std::vector<double> runs;
+    for (int r = 0; r < 9; ++r) {
+      auto t0 = Clock::now();
+      for (int i = 0; i < kLines; ++i)
+        log.Info(text);
+      runs.push_back(MicrosSince(t0) * 1000 / kLines);
+    }
+    return Median(runs);
+  };
+  f.quietNs = perLine(false);
+  std::fflush(stderr);
+  const int saved = dup(2);
+  if (FILE* null = std::fopen("/dev/null", "w")) {
+    dup2(fileno(null), 2);
+    std::fclose(null);
+    f.echoNs = perLine(true);
+    dup2(saved, 2);
+  }
+  close(saved);
+  std::vector<double> runs;
+  for (int r = 0; r < 9; ++r) {
+    std::vector<std::string> kept;
+    auto t0 = Clock::now();
+    for (int i = 0; i < kLines; ++i)
+      kept.push_back(text);
+    Keep(kept);
+    runs.push_back(MicrosSince(t0) * 1000 / kLines);
+  }
+  f.floorNs = Median(runs);
+  return f;
+}
+
+// ---- the window, on a virtual X screen with Mesa's software renderer ----
+
+/// A virtual X screen started for the window rows, ended (by its id) when the table is done.
+class VirtualScreen {
+ public:
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      // Its notes about display numbers already taken are not the table's.
+      if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
+      std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1200x2500x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {0};
+    ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (pid_ < 0 || n <= 0) return false;
+    display_ = ":" + std::string(buf, static_cast<size_t>(n));
+    while (!display_.empty() && (display_.back() == '\n' || display_.back() == ' '))
+      display_.pop_back();
+    return true;
+  }
+  ~VirtualScreen() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+/// The environment every window program runs with: the virtual screen, software GL.
+std::string WindowEnv(const std::string& display) {
+  return "env DISPLAY=" + display + " LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=dummy ";
+}
+
+/// Runs `cmd` and reads its "name value" lines.
+std::map<std::string, double> Figures(const std::string& cmd) {
+  std::map<std::string, double> out;
+  if (FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r")) {
+    char name[64];
+    double v;
+    char line[256];
+    while (std::fgets(line, sizeof line, p))
+      if (std::sscanf(line, "%63s %lf", name, &v) == 2) out[name] = v;
+    pclose(p);
+  }
+  return out;
+}
+
+/// Milliseconds from starting `cmd` to "first frame shown" on its standard error; the program is
+/// then ended by its id. Negative when it never says so.
+double MillisToFirstFrame(const std::string& cmd) {
+  int fds[2];
+  if (pipe(fds) != 0) return -1;
+  const auto t0 = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    dup2(fds[1], 2);
+    if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 1);
+    execl("/bin/sh", "sh", "-c", ("exec " + cmd).c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string seen;
+  double ms = -1;
+  char buf[512];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) {
+    seen.append(buf, static_cast<size_t>(n));
+    if (seen.find("first frame shown") != std::string::npos) {
+      ms = MicrosSince(t0) / 1000;
+      break;
+    }
+  }
+  close(fds[0]);
+  if (pid > 0) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  return ms;
+}
+
+double MedianStart(const std::string& cmd, int runs) {
+  std::vector<double> v;
+  for (int i = 0; i < runs; ++i) {
+    double ms = MillisToFirstFrame(cmd);
+    if (ms >= 0) v.push_back(ms);
+  }
+  return v.empty() ? -1 : Median(v);
+}
+
+std::string Dir(const char* argv0) {
+  std::string d = std::filesystem::absolute(argv0).parent_path().string();
+  return d;
+}
+
 }  // namespace
 
-// With names given (frame, allocations, tweens, load), only those rows are measured: for a
-// profiler's run.
+// With names given (frame, allocations, tweens, log, load, daily, window), only those rows are
+// measured: for a profiler's run.
 int main(int argc, char** argv) {
   const int kBigPack = 3, kBigLevel = 9;  // pack 4 level 10, the biggest level
   std::vector<Row> rows;
@@ -404,6 +562,19 @@ int main(int argc, char** argv) {
                     t.perTweenNs <= 3 * t.lerpNs});
   }
 
+  if (wanted("log")) {
+    LogFigures l = LogCost();
+    const double budget = kFrameBudgetUs * 1000;  // ns
+    rows.push_back({"a log line (\"Dragging on\", every pointer move of a drag), kept",
+                    Fmt("%.0f ns", l.quietNs), Fmt("a kept copy of the text: %.0f ns", l.floorNs),
+                    Fmt("%.3f %% of 8.33 ms", 100 * l.quietNs / budget), "<= 0.1 % of 8.33 ms",
+                    l.quietNs <= budget / 1000});
+    rows.push_back({"a log line, kept and echoed to standard error", Fmt("%.0f ns", l.echoNs),
+                    Fmt("a kept copy of the text: %.0f ns", l.floorNs),
+                    Fmt("%.3f %% of 8.33 ms", 100 * l.echoNs / budget), "<= 0.1 % of 8.33 ms",
+                    l.echoNs <= budget / 1000});
+  }
+
   if (wanted("load")) {
     // The save folder on the build's own disk, and the same load with it in memory.
     std::string pid = std::to_string(getpid());
@@ -438,6 +609,58 @@ int main(int argc, char** argv) {
                         Fmt("%.1f ms)", total / 7),
                     Fmt("%.1f ms", slowest), "-", Fmt("%.0f %% of 16.7 ms", slowest * 6),
                     "<= 16.7 ms (a 60 Hz frame)", slowest <= 1000.0 / 60});
+  }
+
+  if (wanted("window")) {
+    VirtualScreen screen;
+    if (!screen.Start()) {
+      std::fprintf(stderr, "bench: no virtual X screen (Xvfb), so no window rows\n");
+    } else {
+      const std::string env = WindowEnv(screen.display());
+      const std::string helper = Dir(argv[0]) + "/bench_WindowFigures";
+      std::map<std::string, double> first;
+      for (const char* size : {"540x960", "1080x2400"}) {
+        std::map<std::string, double> bare = Figures(env + helper + " bare " + size);
+        std::map<std::string, double> game = Figures(env + helper + " level " + size);
+        if (first.empty())
+          first = game, first["bare_frame_ms"] = bare["frame_ms"],
+          first["bare_peak_kb"] = bare["peak_kb"], first["bare_allocations"] = bare["allocations"];
+        const std::string at = std::string(" at ") + size;
+        rows.push_back({"window frame, biggest level, view moving (poll -> swap)" + at,
+                        Fmt("%.1f ms", game["frame_ms"]),
+                        "clear + swap " + Fmt("%.2f ms", bare["frame_ms"]),
+                        Fmt("%.0f x", game["frame_ms"] / bare["frame_ms"]), "<= 8.33 ms",
+                        game["frame_ms"] <= 8.33});
+        rows.push_back(
+            {"draw calls per window frame" + at + " (" + Fmt("%.0f triangles)", game["triangles"]),
+             Fmt("%.0f", game["draw_calls"]), "-", "-", "<= 40", game["draw_calls"] <= 40});
+        rows.push_back({"window frame when nothing moves" + at, Fmt("%.2f ms", game["idle_ms"]),
+                        "clear + swap " + Fmt("%.2f ms", bare["frame_ms"]),
+                        Fmt("%.2f x", game["idle_ms"] / bare["frame_ms"]), "<= 2 x the bare frame",
+                        game["idle_ms"] <= 2 * bare["frame_ms"]});
+      }
+      rows.push_back(
+          {"heap allocations per window frame (view moving, nothing moving)",
+           Fmt("%.0f", first["allocations"]) + ", " + Fmt("%.0f", first["idle_allocations"]),
+           Fmt("bare program: %.0f", first["bare_allocations"]), "-", "<= 10",
+           std::max(first["allocations"], first["idle_allocations"]) <= 10});
+      rows.push_back({"window peak memory, biggest level (540x960)",
+                      Fmt("%.1f MB", first["peak_kb"] / 1024),
+                      Fmt("bare program: %.1f MB", first["bare_peak_kb"] / 1024),
+                      Fmt("%.2f x", first["peak_kb"] / first["bare_peak_kb"]), "<= 1.3 x",
+                      first["peak_kb"] <= 1.3 * first["bare_peak_kb"]});
+      // The game's own start (home screen, a fresh save folder) beside the bare program's.
+      std::string saves = "/tmp/placecards-bench-start-" + std::to_string(getpid());
+      std::filesystem::remove_all(saves);
+      const std::string game =
+          env + Dir(argv[0]) + "/../placecards --window 540x960 --save-dir " + saves;
+      double gameMs = MedianStart(game, 5);
+      double bareMs = MedianStart(env + helper + " bare 540x960", 5);
+      std::filesystem::remove_all(saves);
+      rows.push_back({"window start -> first presented frame", Fmt("%.0f ms", gameMs),
+                      Fmt("bare SDL2 + GL ES 3: %.0f ms", bareMs), Fmt("%.1f x", gameMs / bareMs),
+                      "<= 2 x", gameMs >= 0 && gameMs <= 2 * bareMs});
+    }
   }
 
   Print(rows);

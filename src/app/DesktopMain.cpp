@@ -164,6 +164,7 @@ int RunWindow(const CommandLine& given) {
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool shotTaken = false;
+    bool firstShown = false;
     while (window.Pump(input, keys)) {
       if (window.TakeResized()) {
         gl->SetDrawableSize(window.drawableWidth(), window.drawableHeight());
@@ -182,9 +183,16 @@ int RunWindow(const CommandLine& given) {
         pendingShot = options.screenshotFile;
         shotTaken = quitAfterShot = true;
       }
+      // A frame to be read back, or one whose window was uncovered, is drawn whole.
+      if (window.TakeExposed() || !pendingShot.empty()) gl->RedrawNext();
       engine.Frame(dt);
       sound.SetMaster(audio.masterVolume());
-      window.Swap();
+      // When nothing on the screen changed nothing was drawn, and the frame shown stays.
+      if (gl->lastStats().drawn) window.Swap();
+      if (!firstShown) {
+        firstShown = true;
+        engine::Log::Of(engine).Info("Window: first frame shown");
+      }
       if (quitAfterShot) break;
 
       // Vsync paces most displays; the cap keeps a faster display (or none) at the target rate.

@@ -28,26 +28,33 @@ GlyphAtlas::GlyphAtlas(std::vector<uint8_t> ttfBytes) {
   Bake(ttfBytes);
 }
 
+namespace {
+
+/// The code point starting at `i` (bad bytes read as '?'), moving `i` past it.
+uint32_t NextCodePoint(const std::string& text, size_t& i) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > text.size()) {
+    ++i;
+    return '?';
+  }
+  uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+  bool bad = false;
+  for (int k = 1; k < n; ++k) {
+    unsigned char d = static_cast<unsigned char>(text[i + k]);
+    if ((d & 0xC0) != 0x80) bad = true;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  i += bad ? 1 : n;
+  return bad ? '?' : cp;
+}
+
+}  // namespace
+
 std::vector<uint32_t> GlyphAtlas::Decode(const std::string& text) {
   std::vector<uint32_t> out;
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > text.size()) {
-      out.push_back('?');
-      ++i;
-      continue;
-    }
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    bool bad = false;
-    for (int k = 1; k < n; ++k) {
-      unsigned char d = static_cast<unsigned char>(text[i + k]);
-      if ((d & 0xC0) != 0x80) bad = true;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    out.push_back(bad ? '?' : cp);
-    i += bad ? 1 : n;
-  }
+  for (size_t i = 0; i < text.size();)
+    out.push_back(NextCodePoint(text, i));
   return out;
 }
 
@@ -118,8 +125,10 @@ const GlyphAtlas::Glyph& GlyphAtlas::Find(uint32_t cp) const {
 
 float GlyphAtlas::Measure(const std::string& text, float fontSize) const {
   if (!ok_) return 0;
+  // Decoded as it goes: the layout measures texts every frame.
   float w = 0, best = 0;
-  for (uint32_t cp : Decode(text)) {
+  for (size_t i = 0; i < text.size();) {
+    const uint32_t cp = NextCodePoint(text, i);
     if (cp == '\n') {
       best = std::max(best, w);
       w = 0;

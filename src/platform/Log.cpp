@@ -14,14 +14,17 @@ Log& Log::Of(Engine& e) {
 }
 
 void Log::Write(LogLevel level, const std::string& text) {
-  LogLine line{level, text, engine_->time().frameCount};
   if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
   if (lines_.size() >= 2 * kKeptLines) {
     const size_t drop = lines_.size() - kKeptLines;
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
     dropped_ += static_cast<int64_t>(drop);
   }
-  lines_.push_back(line);
+  // Built in place: the text is copied once.
+  lines_.push_back(LogLine{level, text, engine_->time().frameCount});
+  if (sinks_.empty()) return;
+  // A copy for the sinks: one of them may log again, and the kept lines move.
+  const LogLine line = lines_.back();
   for (size_t i = 0; i < sinks_.size(); ++i)
     sinks_[i].second(line);
 }

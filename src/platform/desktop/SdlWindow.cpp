@@ -141,6 +141,12 @@ bool SdlWindow::TakeResized() {
   return r;
 }
 
+bool SdlWindow::TakeExposed() {
+  bool r = exposed_;
+  exposed_ = false;
+  return r;
+}
+
 ScreenRect SdlWindow::viewport() const {
   return Letterbox(winW_, winH_, drawW_, drawH_).viewport();
 }
@@ -203,6 +209,10 @@ bool SdlWindow::Pump(Input& input, const WindowKeys& keys) {
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                    e.window.event == SDL_WINDOWEVENT_RESIZED) {
           UpdateSizes();
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                   e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          exposed_ = true;
         } else if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
           running = false;
         }

@@ -48,6 +48,9 @@ class SdlWindow {
   int drawableHeight() const { return drawH_; }
   /// True when the drawable size changed since the last call.
   bool TakeResized();
+  /// True when the window's contents were lost (uncovered) since the last call: the next frame
+  /// must be drawn whole even if nothing in it changed.
+  bool TakeExposed();
 
   /// Where the logical screen sits in the drawable (pixels, origin bottom-left): all of it, as
   /// the logical screen takes the drawable's shape (`Screen::LogicalSizeFor`).
@@ -72,6 +75,7 @@ class SdlWindow {
   void* context_ = nullptr;
   int winW_ = 1, winH_ = 1, drawW_ = 1, drawH_ = 1;
   bool resized_ = true;
+  bool exposed_ = true;
   bool vsync_ = false;
   bool fullscreen_ = false;
   std::string contextKind_;

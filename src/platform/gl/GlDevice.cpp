@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Letterbox.hpp"
 #include "platform/PrimitiveMesh.hpp"
@@ -15,19 +16,27 @@ namespace {
 
 // ---- shaders (GLSL ES 3.00, shared with the browser build) ----
 
+// Meshes come batched: every vertex already in the world, with its shape's colour and flags, so
+// that one draw covers every shape of a kind.
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aFlags;  // 1: flat shading, 2: unlit
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
+flat out int vFlat;
+flat out int vUnlit;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  gl_Position = uViewProj * w;
+  int flags = int(aFlags + 0.5);
+  vWorld = aPos;
+  vNormal = aNormal;
+  vColor = aColor;
+  vFlat = flags % 2;
+  vUnlit = flags / 2;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
@@ -36,14 +45,15 @@ const char* kMeshFs = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform int uFlat;
-uniform int uUnlit;
+flat in vec4 vColor;
+flat in int vFlat;
+flat in int vUnlit;
 uniform vec3 uEye;
 out vec4 frag;
 void main() {
-  if (uUnlit == 1) { frag = uColor; return; }
-  vec3 n = uFlat == 1 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : normalize(vNormal);
+  vec4 uColor = vColor;
+  if (vUnlit == 1) { frag = uColor; return; }
+  vec3 n = vFlat == 1 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : normalize(vNormal);
   vec3 toEye = normalize(uEye - vWorld);
   if (dot(n, toEye) < 0.0) n = -n;
   vec3 L = normalize(vec3(-0.45, 1.0, -0.55));
@@ -59,73 +69,99 @@ void main() {
 
 const char* kOutlineVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
-layout(location = 2) in vec3 aOut;
+layout(location = 1) in vec3 aOut;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aWidth;  // logical pixels
 uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform vec2 uPush;  // outline width in clip units per axis
+uniform vec2 uPixel;  // one logical pixel in clip units per axis
+flat out vec4 vColor;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vec4 c = uViewProj * w;
-  vec3 o = mat3(uModel) * aOut;
-  vec4 c2 = uViewProj * vec4(w.xyz + normalize(o + vec3(1e-6)) * 0.01, 1.0);
+  vec4 c = uViewProj * vec4(aPos, 1.0);
+  vec4 c2 = uViewProj * vec4(aPos + normalize(aOut + vec3(1e-6)) * 0.01, 1.0);
   vec2 d = c2.xy / c2.w - c.xy / c.w;
-  if (length(d) > 1e-7) c.xy += normalize(d) * uPush * c.w;
+  if (length(d) > 1e-7) c.xy += normalize(d) * aWidth * uPixel * c.w;
+  vColor = aColor;
   gl_Position = c;
 }
 )";
 
 const char* kOutlineFs = R"(#version 300 es
 precision mediump float;
-uniform vec4 uColor;
+flat in vec4 vColor;
 out vec4 frag;
-void main() { frag = uColor; }
+void main() { frag = vColor; }
 )";
 
+// Images, sprites, text and particles, batched: each vertex carries its element's tint, what it
+// samples and how its fill cuts it.
 const char* kQuadVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aFill;  // packed mode, fill, origin and direction; fill amount
 uniform mat4 uMVP;
 out vec2 vUV;
 out vec2 vLocal;
+flat out vec4 vColor;
+flat out int vMode;
+flat out int vFill;
+flat out int vOrigin;
+flat out int vClockwise;
+flat out float vAmount;
 void main() {
+  int code = int(aFill.x + 0.5);
+  vMode = code % 4;
+  vFill = (code / 4) % 4;
+  vOrigin = (code / 16) % 4;
+  vClockwise = code / 64;
+  vAmount = aFill.y;
+  vColor = aColor;
   vUV = aUV;
   vLocal = aLocal;
   gl_Position = uMVP * vec4(aPos, 1.0);
 }
 )";
 
-// Images, sprites, text and particles. vLocal runs 0..1 over the whole element, so the fill
-// methods cut nine-sliced images correctly too.
+// vLocal runs 0..1 over the whole element, so the fill methods cut nine-sliced images correctly
+// too. Modes: 0 a colour picture, 1 and 2 coverage in red (regular and bold text), 3 plain colour.
 const char* kQuadFs = R"(#version 300 es
 precision highp float;
 in vec2 vUV;
 in vec2 vLocal;
+flat in vec4 vColor;
+flat in int vMode;
+flat in int vFill;
+flat in int vOrigin;
+flat in int vClockwise;
+flat in float vAmount;
 uniform sampler2D uTex;
-uniform vec4 uColor;
-uniform int uMode;  // 0: colour picture, 1: coverage in red (text)
-uniform int uFill;  // 0 none, 1 horizontal, 2 vertical, 3 radial
-uniform float uAmount;
-uniform int uOrigin;
-uniform int uClockwise;
+uniform sampler2D uFont;
+uniform sampler2D uBold;
 out vec4 frag;
 void main() {
-  if (uFill == 1) {
-    if (uOrigin == 0 ? vLocal.x > uAmount : vLocal.x < 1.0 - uAmount) discard;
-  } else if (uFill == 2) {
-    if (uOrigin == 0 ? vLocal.y > uAmount : vLocal.y < 1.0 - uAmount) discard;
-  } else if (uFill == 3) {
-    if (uAmount <= 0.0) discard;
+  if (vFill == 1) {
+    if (vOrigin == 0 ? vLocal.x > vAmount : vLocal.x < 1.0 - vAmount) discard;
+  } else if (vFill == 2) {
+    if (vOrigin == 0 ? vLocal.y > vAmount : vLocal.y < 1.0 - vAmount) discard;
+  } else if (vFill == 3) {
+    if (vAmount <= 0.0) discard;
     vec2 d = vLocal - 0.5;
     float a = atan(d.y, d.x);
-    float start = uOrigin == 0 ? -1.5707963 : uOrigin == 1 ? 0.0 : uOrigin == 2 ? 1.5707963
+    float start = vOrigin == 0 ? -1.5707963 : vOrigin == 1 ? 0.0 : vOrigin == 2 ? 1.5707963
                                                                                : 3.1415926;
-    float t = uClockwise == 1 ? start - a : a - start;
+    float t = vClockwise == 1 ? start - a : a - start;
     t = mod(t, 6.2831853);
-    if (t > uAmount * 6.2831853) discard;
+    if (t > vAmount * 6.2831853) discard;
   }
-  vec4 t = texture(uTex, vUV);
-  frag = uMode == 1 ? vec4(uColor.rgb, uColor.a * t.r) : t * uColor;
+  if (vMode == 0) {
+    frag = texture(uTex, vUV) * vColor;
+  } else if (vMode == 3) {
+    frag = vColor;
+  } else {
+    float cover = vMode == 1 ? texture(uFont, vUV).r : texture(uBold, vUV).r;
+    frag = vec4(vColor.rgb, vColor.a * cover);
+  }
   if (frag.a <= 0.002) discard;
 }
 )";
@@ -255,38 +291,6 @@ Mat4 Ortho2D(float w, float h) {
   return m;
 }
 
-void PushVertex(std::vector<float>& v, Vec3 p, float u, float vv, float lu, float lv) {
-  v.insert(v.end(), {p.x, p.y, p.z, u, vv, lu, lv});
-}
-
-/// Two triangles a-b-c, a-c-d with their texture and local coordinates.
-void PushQuad(std::vector<float>& v, const Vec3 p[4], const Vec2 uv[4], const Vec2 l[4]) {
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : order)
-    PushVertex(v, p[i], uv[i].x, uv[i].y, l[i].x, l[i].y);
-}
-
-// The quads of laid-out glyphs, each corner placed by `at(x, y)` from the layout's coordinates.
-template <typename At>
-std::vector<float> GlyphVertices(const std::vector<GlyphQuad>& qs, const At& at) {
-  std::vector<float> verts;
-  verts.reserve(qs.size() * 42);
-  for (const GlyphQuad& q : qs) {
-    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
-    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-    Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    PushQuad(verts, p, uv, l);
-  }
-  return verts;
-}
-
-std::string MeshKey(const MeshDraw& d) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%d:%.3f:%.3f:%.3f:%.3f", static_cast<int>(d.shape), d.size.x,
-                d.size.y, d.size.z, d.shape == MeshShape::kRoundedBox ? d.cornerRadius : 0.0f);
-  return buf;
-}
-
 void NormalMatrix(const Mat4& m, float out[9]) {
   Mat4 inv = m.Inverse();
   // Inverse transpose of the upper 3x3, column-major.
@@ -295,7 +299,67 @@ void NormalMatrix(const Mat4& m, float out[9]) {
       out[c * 3 + r] = inv.m[r][c];
 }
 
+Vec3 TransformPoint(const Mat4& m, Vec3 p) {
+  return {m.m[0][0] * p.x + m.m[1][0] * p.y + m.m[2][0] * p.z + m.m[3][0],
+          m.m[0][1] * p.x + m.m[1][1] * p.y + m.m[2][1] * p.z + m.m[3][1],
+          m.m[0][2] * p.x + m.m[1][2] * p.y + m.m[2][2] * p.z + m.m[3][2]};
+}
+
+Vec3 TransformDirection(const Mat4& m, Vec3 d) {
+  return {m.m[0][0] * d.x + m.m[1][0] * d.y + m.m[2][0] * d.z,
+          m.m[0][1] * d.x + m.m[1][1] * d.y + m.m[2][1] * d.z,
+          m.m[0][2] * d.x + m.m[1][2] * d.y + m.m[2][2] * d.z};
+}
+
+/// Thousandths, as a shape's size is told apart in the mesh cache.
+int32_t Milli(float v) {
+  return static_cast<int32_t>(std::lround(static_cast<double>(v) * 1000.0));
+}
+
+// ---- what a frame's scene is made of, as one number ----
+
+// Four bytes of a float word by word instead of bytewise: the hash runs over every mesh of every
+// frame.
+struct FastHasher {
+  uint64_t h = 0x9E3779B97F4A7C15ull;
+  void Word(uint32_t w) { h = (h ^ w) * 0xFF51AFD7ED558CCDull + 0x632BE59BD9B4E019ull; }
+  void Float(float f) {
+    uint32_t w;
+    std::memcpy(&w, &f, sizeof w);
+    Word(w);
+  }
+  void Floats(const float* f, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+      Float(f[i]);
+  }
+  void Text(const std::string& s) {
+    Word(static_cast<uint32_t>(s.size()));
+    for (unsigned char c : s)
+      Word(c);
+  }
+};
+
+void HashMesh(FastHasher& h, const MeshDraw& d) {
+  h.Floats(&d.model.m[0][0], 16);
+  h.Word(static_cast<uint32_t>(d.shape));
+  h.Floats(&d.size.x, 3);
+  h.Float(d.cornerRadius);
+  h.Floats(&d.color.r, 4);
+  h.Word((d.flatShading ? 1u : 0u) | (d.unlit ? 2u : 0u) | (d.outline ? 4u : 0u));
+  if (d.outline) {
+    h.Floats(&d.outlineColor.r, 4);
+    h.Float(d.outlineWidth);
+  }
+}
+
 }  // namespace
+
+size_t GlDevice::MeshKeyHash::operator()(const MeshKey& k) const {
+  uint64_t h = static_cast<uint64_t>(k.shape);
+  for (int32_t v : {k.x, k.y, k.z, k.r})
+    h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull + 0x9E3779B9ull;
+  return static_cast<size_t>(h);
+}
 
 GlDevice::GlDevice(const std::string& font, const std::string& boldFont) {
   font_ = std::make_unique<GlyphAtlas>(font);
@@ -304,11 +368,6 @@ GlDevice::GlDevice(const std::string& font, const std::string& boldFont) {
 }
 
 GlDevice::~GlDevice() {
-  for (auto& [k, m] : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
   for (auto& [k, t] : textures_)
     glDeleteTextures(1, &t.id);
   for (Target* t : {&scene_, &fx_[0], &fx_[1]}) {
@@ -324,8 +383,10 @@ GlDevice::~GlDevice() {
     if (t) glDeleteTextures(1, &t);
   for (unsigned p : {meshProg_, outlineProg_, quadProg_, wipeProg_})
     if (p) glDeleteProgram(p);
-  if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
-  if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+  for (unsigned a : {quadVao_, meshVao_, outlineVao_})
+    if (a) glDeleteVertexArrays(1, &a);
+  for (unsigned b : {quadVbo_, meshVbo_, meshIbo_, outlineVbo_, outlineIbo_})
+    if (b) glDeleteBuffers(1, &b);
 }
 
 bool GlDevice::Init(std::string& error) {
@@ -339,20 +400,36 @@ bool GlDevice::Init(std::string& error) {
   wipeProg_ = FinishLink(wipe, error);
   if (!meshProg_ || !outlineProg_ || !quadProg_ || !wipeProg_) return false;
 
+  // Attribute layouts: (location, floats) in vertex order.
+  auto layout = [](unsigned vao, unsigned vbo, unsigned ibo,
+                   std::initializer_list<std::pair<int, int>> attributes) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    if (ibo) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    int stride = 0;
+    for (const auto& a : attributes)
+      stride += a.second;
+    int offset = 0;
+    for (const auto& [location, floats] : attributes) {
+      glEnableVertexAttribArray(static_cast<unsigned>(location));
+      glVertexAttribPointer(static_cast<unsigned>(location), floats, GL_FLOAT, GL_FALSE,
+                            stride * static_cast<int>(sizeof(float)),
+                            reinterpret_cast<void*>(static_cast<size_t>(offset) * sizeof(float)));
+      offset += floats;
+    }
+    glBindVertexArray(0);
+  };
   glGenVertexArrays(1, &quadVao_);
   glGenBuffers(1, &quadVbo_);
-  glBindVertexArray(quadVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  const int stride = 7 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<void*>(5 * sizeof(float)));
-  glBindVertexArray(0);
+  layout(quadVao_, quadVbo_, 0, {{0, 3}, {1, 2}, {2, 2}, {3, 4}, {4, 2}});
+  glGenVertexArrays(1, &meshVao_);
+  glGenBuffers(1, &meshVbo_);
+  glGenBuffers(1, &meshIbo_);
+  layout(meshVao_, meshVbo_, meshIbo_, {{0, 3}, {1, 3}, {2, 4}, {3, 1}});
+  glGenVertexArrays(1, &outlineVao_);
+  glGenBuffers(1, &outlineVbo_);
+  glGenBuffers(1, &outlineIbo_);
+  layout(outlineVao_, outlineVbo_, outlineIbo_, {{0, 3}, {1, 3}, {2, 4}, {3, 1}});
 
   const uint8_t white[4] = {255, 255, 255, 255};
   white_ = MakeTexture(1, 1, white, false);
@@ -369,6 +446,13 @@ bool GlDevice::Init(std::string& error) {
   dot_ = MakeTexture(64, 64, dot.data(), true);
   if (font_->ok()) fontTex_ = MakeCoverageTexture(*font_);
   if (bold_) boldTex_ = MakeCoverageTexture(*bold_);
+
+  // The quad program reads pictures on unit 0 and the two fonts on units 1 and 2.
+  glUseProgram(quadProg_);
+  glUniform1i(Loc(quadProg_, "uTex"), 0);
+  glUniform1i(Loc(quadProg_, "uFont"), 1);
+  glUniform1i(Loc(quadProg_, "uBold"), 2);
+  glUseProgram(0);
   return true;
 }
 
@@ -376,6 +460,7 @@ void GlDevice::SetDrawableSize(int width, int height) {
   drawW_ = std::max(1, width);
   drawH_ = std::max(1, height);
   viewport_ = Letterbox(drawW_, drawH_, drawW_, drawH_).viewport();
+  RedrawNext();
 }
 
 float GlDevice::MeasureText(const std::string& text, float fontSize, bool bold) {
@@ -384,31 +469,12 @@ float GlDevice::MeasureText(const std::string& text, float fontSize, bool bold) 
   return a->Measure(text, fontSize);
 }
 
-const GlDevice::GpuMesh& GlDevice::MeshFor(const MeshDraw& d) {
-  std::string key = MeshKey(d);
+const PrimitiveMesh& GlDevice::MeshFor(const MeshDraw& d) {
+  const MeshKey key{static_cast<int32_t>(d.shape), Milli(d.size.x), Milli(d.size.y),
+                    Milli(d.size.z), d.shape == MeshShape::kRoundedBox ? Milli(d.cornerRadius) : 0};
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second;
-  PrimitiveMesh pm = PrimitiveMesh::Build(d.shape, d.size, d.cornerRadius);
-  GpuMesh g;
-  glGenVertexArrays(1, &g.vao);
-  glGenBuffers(1, &g.vbo);
-  glGenBuffers(1, &g.ibo);
-  glBindVertexArray(g.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<long>(pm.vertices.size() * sizeof(MeshVertex)),
-               pm.vertices.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<long>(pm.indices.size() * sizeof(uint32_t)),
-               pm.indices.data(), GL_STATIC_DRAW);
-  const int stride = sizeof(MeshVertex);
-  for (int a = 0; a < 3; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribPointer(a, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(static_cast<size_t>(a) * sizeof(Vec3)));
-  }
-  glBindVertexArray(0);
-  g.count = static_cast<int>(pm.indices.size());
-  return meshes_[key] = g;
+  return meshes_.emplace(key, PrimitiveMesh::Build(d.shape, d.size, d.cornerRadius)).first->second;
 }
 
 unsigned GlDevice::TextureFor(const std::string& picture, const Pictures& pictures,
@@ -432,6 +498,7 @@ unsigned GlDevice::TextureFor(const std::string& picture, const Pictures& pictur
 
 void GlDevice::EnsureTarget(Target& t, int w, int h, bool depth) {
   if (t.fbo && t.w == w && t.h == h) return;
+  if (&t == &scene_) sceneValid_ = false;
   if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
   if (t.color) glDeleteTextures(1, &t.color);
   if (t.depth) glDeleteRenderbuffers(1, &t.depth);
@@ -456,7 +523,6 @@ void GlDevice::EnsureTarget(Target& t, int w, int h, bool depth) {
                               t.depth);
   }
 }
-
 bool GlDevice::EnsureMultisample(int w, int h) {
   if (msaa_.failed) return false;
   if (msaa_.fbo && msaa_.w == w && msaa_.h == h) return true;
@@ -496,6 +562,87 @@ bool GlDevice::EnsureMultisample(int w, int h) {
   return true;
 }
 
+uint64_t GlDevice::SceneHash(const DrawList& list, int vw, int vh) const {
+  FastHasher h;
+  h.Word(static_cast<uint32_t>(vw));
+  h.Word(static_cast<uint32_t>(vh));
+  const DrawCamera& c = list.camera;
+  h.Floats(&c.view.m[0][0], 16);
+  h.Floats(&c.projection.m[0][0], 16);
+  h.Floats(&c.position.x, 3);
+  h.Floats(&c.clearColor.r, 4);
+  h.Word(static_cast<uint32_t>(list.meshes.size()));
+  for (const MeshDraw& d : list.meshes)
+    HashMesh(h, d);
+  h.Float(list.logicalWidth);
+  h.Float(list.logicalHeight);
+  for (const SpriteDraw& s : list.sprites) {
+    h.Floats(&s.position.x, 3);
+    h.Floats(&s.rotation.x, 4);
+    h.Floats(&s.size.x, 2);
+    h.Text(s.picture);
+    h.Floats(&s.color.r, 4);
+    h.Word((s.billboard ? 1u : 0u) | (s.flipX ? 2u : 0u));
+    h.Word(static_cast<uint32_t>(s.sortingOrder));
+  }
+  for (const WorldTextDraw& t : list.worldTexts) {
+    h.Floats(&t.position.x, 3);
+    h.Floats(&t.rotation.x, 4);
+    h.Floats(&t.size.x, 2);
+    h.Text(t.text);
+    h.Float(t.fontSize);
+    h.Floats(&t.color.r, 4);
+    h.Word(static_cast<uint32_t>(t.alignX * 16 + t.alignY * 4 + (t.bold ? 2 : 0) +
+                                 (t.billboard ? 1 : 0)));
+    h.Word(static_cast<uint32_t>(t.sortingOrder));
+  }
+  for (const ParticleDraw& p : list.particles) {
+    h.Floats(&p.position.x, 3);
+    h.Float(p.size);
+    h.Float(p.rotation);
+    h.Floats(&p.color.r, 4);
+    h.Text(p.picture);
+  }
+  return h.h;
+}
+
+uint64_t GlDevice::ScreenHash(const DrawList& list) const {
+  FastHasher h;
+  h.Word(static_cast<uint32_t>(drawW_));
+  h.Word(static_cast<uint32_t>(drawH_));
+  for (const UiDraw& u : list.ui) {
+    h.Word(static_cast<uint32_t>(u.kind) | (u.preserveAspect ? 16u : 0u) |
+           (u.fillClockwise ? 32u : 0u) | (u.bold ? 64u : 0u) | (u.clipped ? 128u : 0u));
+    h.Floats(&u.rect.x, 4);
+    h.Float(u.rotation);
+    h.Floats(&u.color.r, 4);
+    h.Text(u.picture);
+    h.Word(static_cast<uint32_t>(u.fill));
+    h.Float(u.fillAmount);
+    h.Word(static_cast<uint32_t>(u.fillOrigin));
+    h.Text(u.text);
+    h.Float(u.fontSize);
+    h.Word(static_cast<uint32_t>(u.alignX * 4 + u.alignY));
+    if (u.clipped) h.Floats(&u.clip.x, 4);
+  }
+  for (const ScreenEffectDraw& e : list.effects) {
+    h.Text(e.shader);
+    for (const auto& [name, value] : e.floats) {
+      h.Text(name);
+      h.Float(value);
+    }
+    for (const auto& [name, value] : e.colors) {
+      h.Text(name);
+      h.Floats(&value.r, 4);
+    }
+    for (const auto& [name, value] : e.textures) {
+      h.Text(name);
+      h.Text(value);
+    }
+  }
+  return h.h;
+}
+
 void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   // The logical screen follows the drawable's shape, so this is the whole drawable; a list laid
   // out for another shape (the frame of a resize) is drawn uniformly scaled, never stretched.
@@ -503,6 +650,7 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
       Letterbox(drawW_, drawH_, drawW_, drawH_, {list.logicalWidth, list.logicalHeight}).viewport();
   const int vw = static_cast<int>(viewport_.width), vh = static_cast<int>(viewport_.height);
   if (vw <= 0 || vh <= 0) return;
+  stats_ = Stats{};
   viewProj_ = list.camera.projection * list.camera.view;
   // The camera's right and up in the world, for sprites that face it.
   const Mat4& v = list.camera.view;
@@ -510,25 +658,38 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   camUp_ = Vec3{v.m[0][1], v.m[1][1], v.m[2][1]}.Normalized();
 
   // 1. The 3D scene, into a texture so that image effects can read it; multisampled where the
-  // driver can, so flat-shaded edges do not stair-step.
+  // driver can, so flat-shaded edges do not stair-step. When nothing in it changed since the
+  // last frame (a player reading the hints), the last image is used again.
   const bool msaa = EnsureMultisample(vw, vh);
   EnsureTarget(scene_, vw, vh, !msaa);
-  glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaa_.fbo : scene_.fbo);
-  glViewport(0, 0, vw, vh);
-  glDisable(GL_SCISSOR_TEST);
-  const Color& cc = list.camera.clearColor;
-  glClearColor(cc.r, cc.g, cc.b, 1);
-  glClearStencil(0);
-  glDepthMask(GL_TRUE);
-  glStencilMask(0xFF);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);
-  DrawMeshes(list);
-  DrawWorldQuads(list, pictures);
-  if (msaa) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
-    glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const uint64_t scene = SceneHash(list, vw, vh);
+  stats_.sceneDrawn = !sceneValid_ || scene != sceneHash_;
+  // Nothing at all changed: the frame on the screen is this one already.
+  const uint64_t screen = ScreenHash(list);
+  if (!stats_.sceneDrawn && screenValid_ && screen == screenHash_) return;
+  stats_.drawn = true;
+  screenHash_ = screen;
+  screenValid_ = true;
+  if (stats_.sceneDrawn) {
+    glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaa_.fbo : scene_.fbo);
+    glViewport(0, 0, vw, vh);
+    glDisable(GL_SCISSOR_TEST);
+    const Color& cc = list.camera.clearColor;
+    glClearColor(cc.r, cc.g, cc.b, 1);
+    glClearStencil(0);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    DrawMeshes(list);
+    DrawWorldQuads(list, pictures);
+    if (msaa) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
+      glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    sceneHash_ = scene;
+    sceneValid_ = true;
   }
 
   // 2. The scene onto the screen, through the image effects, letterboxed.
@@ -536,6 +697,7 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   glViewport(0, 0, drawW_, drawH_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
+  glDisable(GL_SCISSOR_TEST);
   glClearColor(0.05f, 0.05f, 0.08f, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glViewport(static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), vw, vh);
@@ -546,143 +708,260 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   glDisable(GL_SCISSOR_TEST);
 }
 
+void GlDevice::BuildMeshBatch(const DrawList& list) {
+  FastHasher h;
+  bool anyClear = false;
+  for (const MeshDraw& d : list.meshes) {
+    HashMesh(h, d);
+    anyClear |= d.color.a < 0.999f;
+  }
+  // See-through shapes are ordered by their distance from the eye.
+  if (anyClear) h.Floats(&list.camera.position.x, 3);
+  h.Word(static_cast<uint32_t>(list.meshes.size()));
+  if (batchBuilt_ && h.h == batchHash_) return;
+  batchBuilt_ = true;
+  batchHash_ = h.h;
+  meshVerts_.clear();
+  meshIndices_.clear();
+  outlineVerts_.clear();
+  outlineIndices_.clear();
+  clear_.clear();
+
+  // Every vertex carried into the world: position, normal, colour and flags.
+  auto append = [&](const MeshDraw& d) {
+    const PrimitiveMesh& pm = MeshFor(d);
+    if (pm.indices.empty()) return;
+    float nm[9];
+    NormalMatrix(d.model, nm);
+    const uint32_t base = static_cast<uint32_t>(meshVerts_.size() / 11);
+    const float flags = (d.flatShading ? 1.0f : 0.0f) + (d.unlit ? 2.0f : 0.0f);
+    for (const MeshVertex& mv : pm.vertices) {
+      const Vec3 p = TransformPoint(d.model, mv.position);
+      const Vec3& n = mv.normal;
+      meshVerts_.insert(meshVerts_.end(), {p.x, p.y, p.z, nm[0] * n.x + nm[3] * n.y + nm[6] * n.z,
+                                           nm[1] * n.x + nm[4] * n.y + nm[7] * n.z,
+                                           nm[2] * n.x + nm[5] * n.y + nm[8] * n.z, d.color.r,
+                                           d.color.g, d.color.b, d.color.a, flags});
+    }
+    for (uint32_t i : pm.indices)
+      meshIndices_.push_back(base + i);
+  };
+  // Opaque shapes in the list's order (the later of two at the same depth shows), those with an
+  // outline after the others, then the see-through ones.
+  for (const MeshDraw& d : list.meshes) {
+    if (d.color.a < 0.999f)
+      clear_.push_back(&d);
+    else if (!d.outline)
+      append(d);
+  }
+  plainEnd_ = meshIndices_.size();
+  for (const MeshDraw& d : list.meshes)
+    if (d.color.a >= 0.999f && d.outline) append(d);
+  outlinedEnd_ = meshIndices_.size();
+  const Vec3 eye = list.camera.position;
+  if (!clear_.empty()) {
+    std::sort(clear_.begin(), clear_.end(), [&](const MeshDraw* a, const MeshDraw* b) {
+      Vec3 pa{a->model.m[3][0], a->model.m[3][1], a->model.m[3][2]};
+      Vec3 pb{b->model.m[3][0], b->model.m[3][1], b->model.m[3][2]};
+      float da = SqrDistance(pa, eye), db = SqrDistance(pb, eye);
+      if (da != db) return da > db;
+      return a < b;
+    });
+    for (const MeshDraw* d : clear_)
+      append(*d);
+  }
+  // Outlines: each outlined shape with the direction its outline pushes out along.
+  for (const MeshDraw& d : list.meshes) {
+    if (!d.outline) continue;
+    const PrimitiveMesh& pm = MeshFor(d);
+    const uint32_t base = static_cast<uint32_t>(outlineVerts_.size() / 11);
+    for (const MeshVertex& mv : pm.vertices) {
+      const Vec3 p = TransformPoint(d.model, mv.position);
+      const Vec3 o = TransformDirection(d.model, mv.outward);
+      outlineVerts_.insert(outlineVerts_.end(),
+                           {p.x, p.y, p.z, o.x, o.y, o.z, d.outlineColor.r, d.outlineColor.g,
+                            d.outlineColor.b, d.outlineColor.a, d.outlineWidth});
+    }
+    for (uint32_t i : pm.indices)
+      outlineIndices_.push_back(base + i);
+  }
+  clear_.clear();
+
+  auto upload = [](unsigned vao, unsigned vbo, unsigned ibo, const std::vector<float>& verts,
+                   const std::vector<uint32_t>& indices) {
+    if (indices.empty()) return;
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(verts.size() * sizeof(float)), verts.data(),
+                 GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<long>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_DYNAMIC_DRAW);
+    glBindVertexArray(0);
+  };
+  upload(meshVao_, meshVbo_, meshIbo_, meshVerts_, meshIndices_);
+  upload(outlineVao_, outlineVbo_, outlineIbo_, outlineVerts_, outlineIndices_);
+}
+
+void GlDevice::DrawElements(size_t from, size_t to) {
+  if (to <= from) return;
+  glDrawElements(GL_TRIANGLES, static_cast<int>(to - from), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(from * sizeof(uint32_t)));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<long>((to - from) / 3);
+}
+
 void GlDevice::DrawMeshes(const DrawList& list) {
+  BuildMeshBatch(list);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glUseProgram(meshProg_);
   glUniformMatrix4fv(Loc(meshProg_, "uViewProj"), 1, GL_FALSE, &viewProj_.m[0][0]);
   const Vec3& eye = list.camera.position;
   glUniform3f(Loc(meshProg_, "uEye"), eye.x, eye.y, eye.z);
-  const int uModel = Loc(meshProg_, "uModel"), uNormal = Loc(meshProg_, "uNormalMat"),
-            uColor = Loc(meshProg_, "uColor"), uFlat = Loc(meshProg_, "uFlat"),
-            uUnlit = Loc(meshProg_, "uUnlit");
-  auto draw = [&](const MeshDraw& d) {
-    const GpuMesh& g = MeshFor(d);
-    if (g.count == 0) return;
-    float nm[9];
-    NormalMatrix(d.model, nm);
-    glUniformMatrix4fv(uModel, 1, GL_FALSE, &d.model.m[0][0]);
-    glUniformMatrix3fv(uNormal, 1, GL_FALSE, nm);
-    glUniform4f(uColor, d.color.r, d.color.g, d.color.b, d.color.a);
-    glUniform1i(uFlat, d.flatShading ? 1 : 0);
-    glUniform1i(uUnlit, d.unlit ? 1 : 0);
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-  };
+  glBindVertexArray(meshVao_);
 
   // Opaque shapes first; outlined ones mark the stencil so that their outline stays outside them.
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glEnable(GL_STENCIL_TEST);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-  bool anyOutline = false;
-  std::vector<const MeshDraw*> clear;
-  for (const MeshDraw& d : list.meshes) {
-    if (d.color.a < 0.999f) {
-      clear.push_back(&d);
-      continue;
-    }
-    glStencilFunc(GL_ALWAYS, d.outline ? 1 : 0, 0xFF);
-    anyOutline |= d.outline;
-    draw(d);
-  }
+  glStencilFunc(GL_ALWAYS, 0, 0xFF);
+  DrawElements(0, plainEnd_);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  DrawElements(plainEnd_, outlinedEnd_);
 
   // Outlines: each outlined shape pushed out by the outline width, drawn only where the stencil
   // has no outlined shape and where nothing nearer hides it.
-  if (anyOutline) {
+  if (!outlineIndices_.empty()) {
     glUseProgram(outlineProg_);
     glUniformMatrix4fv(Loc(outlineProg_, "uViewProj"), 1, GL_FALSE, &viewProj_.m[0][0]);
+    glUniform2f(Loc(outlineProg_, "uPixel"), 2 / list.logicalWidth, 2 / list.logicalHeight);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LESS);
-    const int oModel = Loc(outlineProg_, "uModel"), oColor = Loc(outlineProg_, "uColor"),
-              oPush = Loc(outlineProg_, "uPush");
-    for (const MeshDraw& d : list.meshes) {
-      if (!d.outline) continue;
-      const GpuMesh& g = MeshFor(d);
-      glUniformMatrix4fv(oModel, 1, GL_FALSE, &d.model.m[0][0]);
-      glUniform4f(oColor, d.outlineColor.r, d.outlineColor.g, d.outlineColor.b, d.outlineColor.a);
-      glUniform2f(oPush, d.outlineWidth * 2 / list.logicalWidth,
-                  d.outlineWidth * 2 / list.logicalHeight);
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-    }
+    glBindVertexArray(outlineVao_);
+    DrawElements(0, outlineIndices_.size());
     glDepthFunc(GL_LEQUAL);
     glUseProgram(meshProg_);
+    glBindVertexArray(meshVao_);
   }
   glDisable(GL_STENCIL_TEST);
 
   // See-through shapes, far to near, without writing depth.
-  if (!clear.empty()) {
-    std::sort(clear.begin(), clear.end(), [&](const MeshDraw* a, const MeshDraw* b) {
-      Vec3 pa{a->model.m[3][0], a->model.m[3][1], a->model.m[3][2]};
-      Vec3 pb{b->model.m[3][0], b->model.m[3][1], b->model.m[3][2]};
-      return SqrDistance(pa, eye) > SqrDistance(pb, eye);
-    });
+  if (meshIndices_.size() > outlinedEnd_) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const MeshDraw* d : clear)
-      draw(*d);
+    DrawElements(outlinedEnd_, meshIndices_.size());
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);
 }
 
-void GlDevice::SetFill(DrawFill fill, float amount, int origin, bool clockwise) {
-  glUniform1i(Loc(quadProg_, "uFill"), static_cast<int>(fill));
-  glUniform1f(Loc(quadProg_, "uAmount"), Clamp01(amount));
-  glUniform1i(Loc(quadProg_, "uOrigin"), origin);
-  glUniform1i(Loc(quadProg_, "uClockwise"), clockwise ? 1 : 0);
+// ---- batched quads ----
+
+float GlDevice::QuadCode(int mode, DrawFill fill, int origin, bool clockwise) {
+  return static_cast<float>(mode + 4 * static_cast<int>(fill) + 16 * (origin & 3) +
+                            (clockwise ? 64 : 0));
 }
 
-void GlDevice::Quads(const std::vector<float>& verts) {
-  if (verts.empty()) return;
+void GlDevice::Sample(unsigned texture) {
+  if (batchSamples_ && texture != batchTex_) FlushQuads();
+  batchTex_ = texture;
+  batchSamples_ = true;
+}
+
+void GlDevice::PushQuad(const Vec3 p[4], const Vec2 uv[4], const Vec2 l[4], const Color& c,
+                        float code, float amount) {
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : order)
+    quadVerts_.insert(quadVerts_.end(), {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, l[i].x, l[i].y,
+                                         c.r, c.g, c.b, c.a, code, amount});
+}
+
+void GlDevice::FlushQuads() {
+  if (quadVerts_.empty()) return;
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, batchSamples_ ? batchTex_ : white_);
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<long>(verts.size() * sizeof(float)), verts.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<int>(verts.size() / 7));
+  glBufferData(GL_ARRAY_BUFFER, static_cast<long>(quadVerts_.size() * sizeof(float)),
+               quadVerts_.data(), GL_STREAM_DRAW);
+  const int vertices = static_cast<int>(quadVerts_.size() / kQuadFloats);
+  glDrawArrays(GL_TRIANGLES, 0, vertices);
+  ++stats_.drawCalls;
+  stats_.triangles += vertices / 3;
+  quadVerts_.clear();
+  batchSamples_ = false;
+}
+
+void GlDevice::BindFonts() {
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, fontTex_ ? fontTex_ : white_);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, boldTex_ ? boldTex_ : fontTex_ ? fontTex_ : white_);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+const std::vector<GlyphQuad>& GlDevice::LaidOut(const GlyphAtlas& atlas, const std::string& text,
+                                                float fontSize, float width, float height,
+                                                int alignX, int alignY) {
+  FastHasher h;
+  h.Text(text);
+  h.Float(fontSize);
+  h.Float(width);
+  h.Float(height);
+  h.Word(static_cast<uint32_t>(alignX * 4 + alignY));
+  h.Word(&atlas == bold_.get() ? 1u : 0u);
+  auto it = layouts_.find(h.h);
+  if (it != layouts_.end() && it->second.text == text && it->second.fontSize == fontSize &&
+      it->second.width == width && it->second.height == height && it->second.alignX == alignX &&
+      it->second.alignY == alignY && it->second.atlas == &atlas)
+    return it->second.quads;
+  // Texts that come and go (a counter running) would fill the cache: it starts again when full.
+  if (layouts_.size() >= 1024) layouts_.clear();
+  TextLayout& t = layouts_[h.h];
+  t.text = text;
+  t.fontSize = fontSize;
+  t.width = width;
+  t.height = height;
+  t.alignX = alignX;
+  t.alignY = alignY;
+  t.atlas = &atlas;
+  t.quads = atlas.Layout(text, fontSize, ScreenRect{0, 0, width, height}, alignX, alignY, true);
+  return t.quads;
 }
 
 void GlDevice::DrawWorldQuads(const DrawList& list, const Pictures& pictures) {
   if (list.sprites.empty() && list.worldTexts.empty() && list.particles.empty()) return;
   glUseProgram(quadProg_);
   glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &viewProj_.m[0][0]);
-  glUniform1i(Loc(quadProg_, "uMode"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(Loc(quadProg_, "uTex"), 0);
-  SetFill(DrawFill::kNone, 1, 0, true);
+  BindFonts();
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const Vec3 eye = list.camera.position;
-  const int uColor = Loc(quadProg_, "uColor");
+  const float none = QuadCode(0, DrawFill::kNone, 0, true);
 
   // Sprites and world texts, far to near; a text after the sprite it sits on (the same place,
   // added later).
-  struct Item {
-    const SpriteDraw* sprite;
-    const WorldTextDraw* text;
-    int sortingOrder;
-    float distance;
-  };
-  std::vector<Item> order;
-  order.reserve(list.sprites.size() + list.worldTexts.size());
+  order_.clear();
   for (const SpriteDraw& s : list.sprites)
-    order.push_back({&s, nullptr, s.sortingOrder, SqrDistance(s.position, eye)});
+    order_.push_back({&s, nullptr, s.sortingOrder, SqrDistance(s.position, eye), order_.size()});
   for (const WorldTextDraw& t : list.worldTexts)
-    order.push_back({nullptr, &t, t.sortingOrder, SqrDistance(t.position, eye)});
-  std::stable_sort(order.begin(), order.end(), [](const Item& a, const Item& b) {
+    order_.push_back({nullptr, &t, t.sortingOrder, SqrDistance(t.position, eye), order_.size()});
+  std::sort(order_.begin(), order_.end(), [](const WorldItem& a, const WorldItem& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
-    return a.distance > b.distance;
+    if (a.distance != b.distance) return a.distance > b.distance;
+    return a.index < b.index;
   });
   const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   const Vec2 uvFlip[4] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
   const Vec2 local[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (const Item& item : order) {
+  for (const WorldItem& item : order_) {
     if (item.text) {
       DrawWorldText(*item.text);
       continue;
@@ -693,39 +972,34 @@ void GlDevice::DrawWorldQuads(const DrawList& list, const Pictures& pictures) {
     Vec3 hx = r * (s->size.x * 0.5f), hy = u * (s->size.y * 0.5f);
     Vec3 p[4] = {s->position - hx - hy, s->position + hx - hy, s->position + hx + hy,
                  s->position - hx + hy};
-    std::vector<float> verts;
-    PushQuad(verts, p, s->flipX ? uvFlip : uv, local);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(s->picture, pictures));
-    glUniform4f(uColor, s->color.r, s->color.g, s->color.b, s->color.a);
-    Quads(verts);
+    Sample(TextureFor(s->picture, pictures));
+    PushQuad(p, s->flipX ? uvFlip : uv, local, s->color, none, 1);
   }
-  // World particles, all in one go per picture (most share the soft dot).
-  std::map<std::string, std::vector<const ParticleDraw*>> byPicture;
+  // World particles, grouped by picture (most share the soft dot).
+  particles_.clear();
   for (const ParticleDraw& pd : list.particles)
-    byPicture[pd.picture].push_back(&pd);
-  glUniform4f(uColor, 1, 1, 1, 1);
-  for (auto& [pic, parts] : byPicture) {
-    for (const ParticleDraw* pd : parts) {
-      float c = std::cos(pd->rotation * kDeg2Rad), sn = std::sin(pd->rotation * kDeg2Rad);
-      Vec3 r = (camRight_ * c + camUp_ * sn) * (pd->size * 0.5f);
-      Vec3 u = (camUp_ * c - camRight_ * sn) * (pd->size * 0.5f);
-      Vec3 p[4] = {pd->position - r - u, pd->position + r - u, pd->position + r + u,
-                   pd->position - r + u};
-      std::vector<float> verts;
-      PushQuad(verts, p, uv, local);
-      glBindTexture(GL_TEXTURE_2D, pic.empty() ? dot_ : TextureFor(pic, pictures));
-      glUniform4f(uColor, pd->color.r, pd->color.g, pd->color.b, pd->color.a);
-      Quads(verts);
-    }
+    particles_.push_back(&pd);
+  std::sort(particles_.begin(), particles_.end(), [](const ParticleDraw* a, const ParticleDraw* b) {
+    int c = a->picture.compare(b->picture);
+    return c != 0 ? c < 0 : a < b;
+  });
+  for (const ParticleDraw* pd : particles_) {
+    float c = std::cos(pd->rotation * kDeg2Rad), sn = std::sin(pd->rotation * kDeg2Rad);
+    Vec3 r = (camRight_ * c + camUp_ * sn) * (pd->size * 0.5f);
+    Vec3 u = (camUp_ * c - camRight_ * sn) * (pd->size * 0.5f);
+    Vec3 p[4] = {pd->position - r - u, pd->position + r - u, pd->position + r + u,
+                 pd->position - r + u};
+    Sample(pd->picture.empty() ? dot_ : TextureFor(pd->picture, pictures));
+    PushQuad(p, uv, local, pd->color, none, 1);
   }
+  FlushQuads();
   glDepthMask(GL_TRUE);
 }
 
 void GlDevice::DrawEffects(const DrawList& list, const Pictures& pictures) {
   const Vec3 p[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
   const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  std::vector<float> full;
-  PushQuad(full, p, uv, uv);
+  const float none = QuadCode(0, DrawFill::kNone, 0, true);
   const Mat4 id;
   glDisable(GL_BLEND);
   unsigned source = scene_.color;
@@ -760,9 +1034,10 @@ void GlDevice::DrawEffects(const DrawList& list, const Pictures& pictures) {
     glUniform1i(Loc(wipeProg_, "uFadeTex"), 1);
     glUniform1i(Loc(wipeProg_, "uHasFadeTex"), hasTex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, source);
     glUniform1i(Loc(wipeProg_, "uTex"), 0);
-    Quads(full);
+    Sample(source);
+    PushQuad(p, uv, uv, Color::White(), none, 1);
+    FlushQuads();
     if (last) return;
     // The next pass reads this one.
     source = into.color;
@@ -772,40 +1047,48 @@ void GlDevice::DrawEffects(const DrawList& list, const Pictures& pictures) {
   // No effect (or none the device knows): a plain copy.
   glUseProgram(quadProg_);
   glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &id.m[0][0]);
-  glUniform1i(Loc(quadProg_, "uMode"), 0);
-  glUniform4f(Loc(quadProg_, "uColor"), 1, 1, 1, 1);
-  SetFill(DrawFill::kNone, 1, 0, true);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, source);
-  glUniform1i(Loc(quadProg_, "uTex"), 0);
-  Quads(full);
+  Sample(source);
+  PushQuad(p, uv, uv, Color::White(), none, 1);
+  FlushQuads();
 }
 
 void GlDevice::DrawUi(const DrawList& list, const Pictures& pictures) {
   glUseProgram(quadProg_);
   Mat4 ortho = Ortho2D(list.logicalWidth, list.logicalHeight);
   glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &ortho.m[0][0]);
-  glActiveTexture(GL_TEXTURE0);
-  glUniform1i(Loc(quadProg_, "uTex"), 0);
+  BindFonts();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   const float sx = viewport_.width / list.logicalWidth, sy = viewport_.height / list.logicalHeight;
+  // The scissor box in use (x, y, width, height), or none.
+  bool clipping = false;
+  int box[4] = {0, 0, 0, 0};
+  glDisable(GL_SCISSOR_TEST);
   for (const UiDraw& u : list.ui) {
     if (u.color.a <= 0.002f) continue;
     if (u.clipped) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<int>(viewport_.x + std::floor(u.clip.x * sx)),
-                static_cast<int>(viewport_.y + std::floor(u.clip.y * sy)),
-                static_cast<int>(std::ceil(u.clip.width * sx)),
-                static_cast<int>(std::ceil(u.clip.height * sy)));
-    } else {
+      const int want[4] = {static_cast<int>(viewport_.x + std::floor(u.clip.x * sx)),
+                           static_cast<int>(viewport_.y + std::floor(u.clip.y * sy)),
+                           static_cast<int>(std::ceil(u.clip.width * sx)),
+                           static_cast<int>(std::ceil(u.clip.height * sy))};
+      if (!clipping || !std::equal(want, want + 4, box)) {
+        FlushQuads();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(want[0], want[1], want[2], want[3]);
+        std::copy(want, want + 4, box);
+        clipping = true;
+      }
+    } else if (clipping) {
+      FlushQuads();
       glDisable(GL_SCISSOR_TEST);
+      clipping = false;
     }
     if (u.kind == UiDraw::Kind::kText)
       DrawText(u);
     else
       DrawImage(u, pictures);
   }
+  FlushQuads();
 }
 
 void GlDevice::DrawImage(const UiDraw& u, const Pictures& pictures) {
@@ -827,9 +1110,10 @@ void GlDevice::DrawImage(const UiDraw& u, const Pictures& pictures) {
     }
   }
   // Column and row edges: three of each when nine-sliced, one span otherwise.
-  std::vector<float> xs{r.x, r.x + r.width}, ys{r.y, r.y + r.height};
-  std::vector<float> us{0, 1}, vs{1, 0};
-  std::vector<float> lxs{0, 1}, lys{0, 1};
+  int n = 2;
+  float xs[4] = {r.x, r.x + r.width}, ys[4] = {r.y, r.y + r.height};
+  float us[4] = {0, 1}, vs[4] = {1, 0};
+  float lxs[4] = {0, 1}, lys[4] = {0, 1};
   // Pictures with borders (panels, buttons, bars) are always nine-sliced, so their rounded corners
   // keep their size on any rectangle.
   if (bmp && !u.preserveAspect &&
@@ -839,16 +1123,19 @@ void GlDevice::DrawImage(const UiDraw& u, const Pictures& pictures) {
     float kx = l + rt > r.width ? r.width / (l + rt) : 1;
     float ky = b + t > r.height ? r.height / (b + t) : 1;
     float k = std::min(kx, ky);
-    xs = {r.x, r.x + l * k, r.x + r.width - rt * k, r.x + r.width};
-    ys = {r.y, r.y + b * k, r.y + r.height - t * k, r.y + r.height};
-    us = {0, l / bmp->width, 1 - rt / bmp->width, 1};
-    vs = {1, 1 - b / bmp->height, t / bmp->height, 0};
-    lxs.clear();
-    lys.clear();
-    for (float x : xs)
-      lxs.push_back(r.width > 0 ? (x - r.x) / r.width : 0);
-    for (float y : ys)
-      lys.push_back(r.height > 0 ? (y - r.y) / r.height : 0);
+    n = 4;
+    const float x4[4] = {r.x, r.x + l * k, r.x + r.width - rt * k, r.x + r.width};
+    const float y4[4] = {r.y, r.y + b * k, r.y + r.height - t * k, r.y + r.height};
+    const float u4[4] = {0, l / bmp->width, 1 - rt / bmp->width, 1};
+    const float v4[4] = {1, 1 - b / bmp->height, t / bmp->height, 0};
+    for (int i = 0; i < 4; ++i) {
+      xs[i] = x4[i];
+      ys[i] = y4[i];
+      us[i] = u4[i];
+      vs[i] = v4[i];
+      lxs[i] = r.width > 0 ? (xs[i] - r.x) / r.width : 0;
+      lys[i] = r.height > 0 ? (ys[i] - r.y) / r.height : 0;
+    }
   }
   const float cx = u.rect.x + u.rect.width / 2, cy = u.rect.y + u.rect.height / 2;
   const float c = std::cos(u.rotation * kDeg2Rad), s = std::sin(u.rotation * kDeg2Rad);
@@ -856,68 +1143,70 @@ void GlDevice::DrawImage(const UiDraw& u, const Pictures& pictures) {
     float dx = x - cx, dy = y - cy;
     return Vec3{cx + dx * c - dy * s, cy + dx * s + dy * c, 0};
   };
-  std::vector<float> verts;
-  for (size_t j = 0; j + 1 < ys.size(); ++j)
-    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+  // A plain colour samples nothing, so it never breaks a batch.
+  const bool plain = tex == white_;
+  if (!plain) Sample(tex);
+  const float code = QuadCode(plain ? 3 : 0, u.fill, u.fillOrigin, u.fillClockwise);
+  const float amount = Clamp01(u.fillAmount);
+  for (int j = 0; j + 1 < n; ++j)
+    for (int i = 0; i + 1 < n; ++i) {
       Vec3 p[4] = {at(xs[i], ys[j]), at(xs[i + 1], ys[j]), at(xs[i + 1], ys[j + 1]),
                    at(xs[i], ys[j + 1])};
       Vec2 uv[4] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
       Vec2 l[4] = {
           {lxs[i], lys[j]}, {lxs[i + 1], lys[j]}, {lxs[i + 1], lys[j + 1]}, {lxs[i], lys[j + 1]}};
-      PushQuad(verts, p, uv, l);
+      PushQuad(p, uv, l, u.color, code, amount);
     }
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glUniform1i(Loc(quadProg_, "uMode"), 0);
-  glUniform4f(Loc(quadProg_, "uColor"), u.color.r, u.color.g, u.color.b, u.color.a);
-  SetFill(u.fill, u.fillAmount, u.fillOrigin, u.fillClockwise);
-  Quads(verts);
 }
 
 void GlDevice::DrawText(const UiDraw& u) {
-  const GlyphAtlas* atlas = u.bold && bold_ ? bold_.get() : font_.get();
-  unsigned tex = u.bold && bold_ ? boldTex_ : fontTex_;
+  const bool bold = u.bold && bold_;
+  const GlyphAtlas* atlas = bold ? bold_.get() : font_.get();
   if (!atlas->ok()) {
     if (!warnedFont_)
       std::fprintf(stderr, "placecards: no font could be loaded; texts are blank\n");
     warnedFont_ = true;
     return;
   }
-  std::vector<GlyphQuad> qs = atlas->Layout(u.text, u.fontSize, u.rect, u.alignX, u.alignY, true);
+  // Laid out once per text and box size; the box's place is added here.
+  const std::vector<GlyphQuad>& qs =
+      LaidOut(*atlas, u.text, u.fontSize, u.rect.width, u.rect.height, u.alignX, u.alignY);
   const float cx = u.rect.x + u.rect.width / 2, cy = u.rect.y + u.rect.height / 2;
   const float c = std::cos(u.rotation * kDeg2Rad), s = std::sin(u.rotation * kDeg2Rad);
   auto at = [&](float x, float y) {
-    float dx = x - cx, dy = y - cy;
+    float dx = x + u.rect.x - cx, dy = y + u.rect.y - cy;
     return Vec3{cx + dx * c - dy * s, cy + dx * s + dy * c, 0};
   };
-  const std::vector<float> verts = GlyphVertices(qs, at);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glUniform1i(Loc(quadProg_, "uMode"), 1);
-  glUniform4f(Loc(quadProg_, "uColor"), u.color.r, u.color.g, u.color.b, u.color.a);
-  SetFill(DrawFill::kNone, 1, 0, true);
-  Quads(verts);
+  const float code = QuadCode(bold ? 2 : 1, DrawFill::kNone, 0, true);
+  const Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const GlyphQuad& q : qs) {
+    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
+    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+    PushQuad(p, uv, l, u.color, code, 1);
+  }
 }
 
 void GlDevice::DrawWorldText(const WorldTextDraw& t) {
-  const GlyphAtlas* atlas = t.bold && bold_ ? bold_.get() : font_.get();
+  const bool bold = t.bold && bold_;
+  const GlyphAtlas* atlas = bold ? bold_.get() : font_.get();
   if (!atlas->ok() || t.fontSize <= 0) return;
   // Laid out as the interface lays out a label, in hundredths of a world unit about the
   // rectangle's centre, then carried into the world on the text's own axes.
   constexpr float kUnits = 100;
-  const ScreenRect rect{-t.size.x * kUnits / 2, -t.size.y * kUnits / 2, t.size.x * kUnits,
-                        t.size.y * kUnits};
-  std::vector<GlyphQuad> qs =
-      atlas->Layout(t.text, t.fontSize * kUnits, rect, t.alignX, t.alignY, true);
+  const float w = t.size.x * kUnits, h = t.size.y * kUnits;
+  const std::vector<GlyphQuad>& qs =
+      LaidOut(*atlas, t.text, t.fontSize * kUnits, w, h, t.alignX, t.alignY);
   const Vec3 right = (t.billboard ? camRight_ : t.rotation * Vec3{1, 0, 0}) * (1 / kUnits);
   const Vec3 up = (t.billboard ? camUp_ : t.rotation * Vec3{0, 1, 0}) * (1 / kUnits);
-  auto at = [&](float x, float y) { return t.position + right * x + up * y; };
-  const std::vector<float> verts = GlyphVertices(qs, at);
-  glBindTexture(GL_TEXTURE_2D, t.bold && bold_ ? boldTex_ : fontTex_);
-  glUniform1i(Loc(quadProg_, "uMode"), 1);
-  glUniform4f(Loc(quadProg_, "uColor"), t.color.r, t.color.g, t.color.b, t.color.a);
-  Quads(verts);
-  glUniform1i(Loc(quadProg_, "uMode"), 0);
+  auto at = [&](float x, float y) { return t.position + right * (x - w / 2) + up * (y - h / 2); };
+  const float code = QuadCode(bold ? 2 : 1, DrawFill::kNone, 0, true);
+  const Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const GlyphQuad& q : qs) {
+    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
+    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+    PushQuad(p, uv, l, t.color, code, 1);
+  }
 }
-
 bool GlDevice::ReadPixels(Bitmap& out) {
   out.width = drawW_;
   out.height = drawH_;

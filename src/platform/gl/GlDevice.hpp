@@ -1,12 +1,15 @@
 // The OpenGL ES 3.0 / WebGL 2 device: draws a frame's draw list with GLSL ES 3.00 shaders.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GlyphAtlas.hpp"
+#include "platform/PrimitiveMesh.hpp"
 #include "platform/Renderer.hpp"
 
 namespace engine {
@@ -25,6 +28,9 @@ class GlDevice : public RenderDevice {
   /// The drawable's size in pixels (call on every resize; high-DPI drawables are larger than the
   /// window).
   void SetDrawableSize(int width, int height);
+  /// The next `Draw` draws the whole frame even if nothing in it changed: the window's contents
+  /// were lost (uncovered, resized) or are about to be read back.
+  void RedrawNext() { sceneValid_ = screenValid_ = false; }
   /// Where the logical screen sits in the drawable, in drawable pixels (origin bottom-left).
   ScreenRect viewport() const { return viewport_; }
 
@@ -32,13 +38,20 @@ class GlDevice : public RenderDevice {
       const DrawList& list,
       const std::function<std::shared_ptr<const Bitmap>(const std::string&)>& pictures) override;
   bool ReadPixels(Bitmap& out) override;
+  /// What the last `Draw` handed the driver: draw calls, triangles, whether the 3D scene was
+  /// rasterised again (false: the last image was reused, nothing in it having changed) and
+  /// whether anything was drawn at all (false: the frame is the one already shown, so there is
+  /// nothing to present).
+  struct Stats {
+    int drawCalls = 0;
+    long triangles = 0;
+    bool sceneDrawn = false;
+    bool drawn = false;
+  };
+  const Stats& lastStats() const { return stats_; }
   float MeasureText(const std::string& text, float fontSize, bool bold) override;
 
  private:
-  struct GpuMesh {
-    unsigned vao = 0, vbo = 0, ibo = 0;
-    int count = 0;
-  };
   struct Texture {
     std::weak_ptr<const Bitmap> source;
     unsigned id = 0;
@@ -47,12 +60,43 @@ class GlDevice : public RenderDevice {
     unsigned fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
   };
+  /// A primitive shape's mesh is told apart by its kind and size in thousandths.
+  struct MeshKey {
+    int32_t shape, x, y, z, r;
+    bool operator==(const MeshKey&) const = default;
+  };
+  struct MeshKeyHash {
+    size_t operator()(const MeshKey& k) const;
+  };
+  /// A text laid out in a box of its size at the origin.
+  struct TextLayout {
+    std::string text;
+    float fontSize = 0, width = 0, height = 0;
+    int alignX = 0, alignY = 0;
+    const GlyphAtlas* atlas = nullptr;
+    std::vector<GlyphQuad> quads;
+  };
+  struct WorldItem {
+    const SpriteDraw* sprite;
+    const WorldTextDraw* text;
+    int sortingOrder;
+    float distance;
+    size_t index;
+  };
   using Pictures = std::function<std::shared_ptr<const Bitmap>(const std::string&)>;
 
-  const GpuMesh& MeshFor(const MeshDraw& d);
+  const PrimitiveMesh& MeshFor(const MeshDraw& d);
   unsigned TextureFor(const std::string& picture, const Pictures& pictures,
                       const Bitmap** bitmap = nullptr);
   void EnsureTarget(Target& t, int w, int h, bool depth);
+  /// Everything the 3D pass draws, as one number: equal numbers draw the same image.
+  uint64_t SceneHash(const DrawList& list, int vw, int vh) const;
+  /// The same for what is drawn over it (interface, effects) and the drawable's size.
+  uint64_t ScreenHash(const DrawList& list) const;
+  /// Carries every mesh into the world in one vertex buffer (opaque, opaque outlined, then the
+  /// see-through ones far to near) and the outlines into another; kept while nothing changes.
+  void BuildMeshBatch(const DrawList& list);
+  void DrawElements(size_t from, size_t to);
   void DrawMeshes(const DrawList& list);
   void DrawWorldQuads(const DrawList& list, const Pictures& pictures);
   void DrawEffects(const DrawList& list, const Pictures& pictures);
@@ -61,17 +105,30 @@ class GlDevice : public RenderDevice {
   void DrawText(const UiDraw& u);
   /// A world text among the sprites (the quad program is in use, depth test on).
   void DrawWorldText(const WorldTextDraw& t);
-  /// Streams quads (6 vertices each: x, y, z, u, v, local u, local v) and draws them.
-  void Quads(const std::vector<float>& verts);
-  void SetFill(DrawFill fill, float amount, int origin, bool clockwise);
+  const std::vector<GlyphQuad>& LaidOut(const GlyphAtlas& atlas, const std::string& text,
+                                        float fontSize, float width, float height, int alignX,
+                                        int alignY);
+
+  // Quads are gathered and drawn together until the picture they sample changes (texts sample
+  // the fonts, on their own units, and plain colours nothing).
+  static constexpr size_t kQuadFloats = 13;
+  static float QuadCode(int mode, DrawFill fill, int origin, bool clockwise);
+  void Sample(unsigned texture);
+  void PushQuad(const Vec3 p[4], const Vec2 uv[4], const Vec2 l[4], const Color& c, float code,
+                float amount);
+  void FlushQuads();
+  void BindFonts();
 
   std::unique_ptr<GlyphAtlas> font_, bold_;
   unsigned fontTex_ = 0, boldTex_ = 0;
   unsigned meshProg_ = 0, outlineProg_ = 0, quadProg_ = 0, wipeProg_ = 0;
   unsigned quadVao_ = 0, quadVbo_ = 0;
+  unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
+  unsigned outlineVao_ = 0, outlineVbo_ = 0, outlineIbo_ = 0;
   unsigned white_ = 0, dot_ = 0;
-  std::map<std::string, GpuMesh> meshes_;
+  std::unordered_map<MeshKey, PrimitiveMesh, MeshKeyHash> meshes_;
   std::map<const Bitmap*, Texture> textures_;
+  std::unordered_map<uint64_t, TextLayout> layouts_;
   Target scene_, fx_[2];
   /// The 3D pass renders into multisampled buffers (when the driver has them) and is resolved
   /// into `scene_`.
@@ -86,6 +143,26 @@ class GlDevice : public RenderDevice {
   Mat4 viewProj_;
   Vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0};
   bool warnedFont_ = false;
+  Stats stats_;
+  // The scene image kept in `scene_` and what it shows.
+  bool sceneValid_ = false;
+  uint64_t sceneHash_ = 0;
+  // The frame last drawn to the screen.
+  bool screenValid_ = false;
+  uint64_t screenHash_ = 0;
+  // The mesh batch and what it was built from.
+  bool batchBuilt_ = false;
+  uint64_t batchHash_ = 0;
+  std::vector<float> meshVerts_, outlineVerts_;
+  std::vector<uint32_t> meshIndices_, outlineIndices_;
+  size_t plainEnd_ = 0, outlinedEnd_ = 0;
+  std::vector<const MeshDraw*> clear_;
+  // The quads gathered so far and the picture they sample.
+  std::vector<float> quadVerts_;
+  unsigned batchTex_ = 0;
+  bool batchSamples_ = false;
+  std::vector<WorldItem> order_;
+  std::vector<const ParticleDraw*> particles_;
 };
 
 }  // namespace engine

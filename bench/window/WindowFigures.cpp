@@ -1,0 +1,235 @@
+// The window's figures for the bench table (see FigureTable.cpp, which runs this program under a
+// virtual X screen and reads what it prints): a bare SDL2 + GL ES 3 program that only clears and
+// swaps, beside the game's level scene in the same kind of window, drawn by the game's renderer.
+//
+//   bench_WindowFigures bare WxH    the bare program's frame, start and peak memory
+//   bench_WindowFigures level WxH   the biggest level: a frame while the view is dragged, a frame
+//                                   when nothing moves, draw calls, triangles, allocations, peak
+//
+// Every figure is printed as "name value" on its own line; "first frame shown" is printed on
+// standard error the moment the first frame was swapped, for the start-up figure.
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/LevelScene.hpp"
+#include "app/art/PictureArt.hpp"
+#include "content/ContentLoader.hpp"
+#include "content/GameContent.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Input.hpp"
+#include "platform/Log.hpp"
+#include "platform/Renderer.hpp"
+#include "platform/SaveFile.hpp"
+#include "platform/Screen.hpp"
+#include "platform/desktop/SdlWindow.hpp"
+#include "platform/gl/GlDevice.hpp"
+
+namespace {
+size_t g_allocations = 0;
+}  // namespace
+
+__attribute__((noinline)) void* operator new(size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void operator delete(void* p) noexcept {
+  std::free(p);
+}
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 1.0f / 60.0f;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double MillisSince(Clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+/// The process's peak resident memory in kB (VmHWM).
+long PeakKb() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+void FirstFrameShown() {
+  std::fprintf(stderr, "first frame shown\n");
+  std::fflush(stderr);
+}
+
+int Bare(int w, int h) {
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return 1;
+  engine::SdlWindow window;
+  std::string error;
+  if (!window.Open("bare", w, h, false, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  engine::Engine engine;  // only for its input, which the window's pump fills
+  engine::Input& input = engine::Input::Of(engine);
+  std::vector<double> frames, allocations;
+  for (int i = 0; i < 200; ++i) {
+    auto t0 = Clock::now();
+    size_t before = g_allocations;
+    window.Pump(input, {});
+    glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
+    glClearColor(0.53f, 0.74f, 0.86f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    window.Swap();
+    if (i == 0) FirstFrameShown();
+    if (i >= 20) {
+      frames.push_back(MillisSince(t0));
+      allocations.push_back(double(g_allocations - before));
+    }
+  }
+  std::printf("frame_ms %.3f\n", Median(frames));
+  std::printf("allocations %.0f\n", Median(allocations));
+  std::printf("peak_kb %ld\n", PeakKb());
+  return 0;
+}
+
+std::string FindFont(const char* file) {
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/"}) {
+    std::string p = std::string(dir) + file;
+    if (std::ifstream(p)) return p;
+  }
+  return "";
+}
+
+int Level(int w, int h, int pack, int level, const std::string& shot) {
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return 1;
+  engine::SdlWindow window;
+  std::string error;
+  if (!window.Open("level", w, h, false, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::vector<std::string> problems;
+  std::unique_ptr<GameContent> content = ContentLoader::Load(PC_DATA_DIR, problems);
+  if (!content) return 1;
+  {
+    engine::Engine engine;
+    engine::Log::Of(engine).SetEcho(false);
+    auto device = std::make_unique<engine::GlDevice>(FindFont("DejaVuSans.ttf"),
+                                                     FindFont("DejaVuSans-Bold.ttf"));
+    if (!device->Init(error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    engine::GlDevice* gl = device.get();
+    engine::Renderer& renderer = engine::Renderer::Of(engine);
+    renderer.SetDevice(std::move(device));
+    auto art = std::make_shared<PictureArt>(PC_DATA_DIR);
+    art->LoadCharacters();
+    renderer.SetPictureProvider(PictureArt::MakeProvider(art));
+    engine::Input& input = engine::Input::Of(engine);
+    engine::Screen::Of(engine).SetShape(float(w), float(h));
+    LevelScene::Register(engine, *content);
+    engine::SaveFile& save = engine::SaveFile::Of(engine);
+    save.SaveInt("DataCurrentWorld", pack);
+    save.SaveInt("DataCurrentLevel", level);
+    save.SaveBool("DataTutorialDone", true);
+    engine.LoadSceneNow(LevelScene::BuildIndexOf(pack));
+
+    // One frame as the window's loop makes it: events, the game's frame (drawn), the swap.
+    auto frame = [&] {
+      auto t0 = Clock::now();
+      window.Pump(input, {});
+      if (window.TakeResized()) {
+        gl->SetDrawableSize(window.drawableWidth(), window.drawableHeight());
+        engine::Screen::Of(engine).SetShape(float(window.drawableWidth()),
+                                            float(window.drawableHeight()));
+      }
+      if (window.TakeExposed()) gl->RedrawNext();
+      engine.Frame(kStep);
+      if (gl->lastStats().drawn) window.Swap();
+      return MillisSince(t0);
+    };
+    for (int i = 0; i < 120; ++i)
+      frame();
+    if (!shot.empty()) {
+      engine::Bitmap b;
+      if (renderer.ReadPixels(b)) engine::WritePng(shot, b);
+    }
+
+    // The wheel turned a notch at a time, in and then out again: the camera moves, so every
+    // frame draws the whole scene again.
+    std::vector<double> moving, allocations;
+    std::vector<double> calls, triangles;
+    int redrawnMoving = 0;
+    for (int i = 0; i < 160; ++i) {
+      input.AddScroll({0, (i / 20) % 2 ? 0.25f : -0.25f});
+      size_t before = g_allocations;
+      double ms = frame();
+      if (i >= 10) {
+        moving.push_back(ms);
+        allocations.push_back(double(g_allocations - before));
+        calls.push_back(gl->lastStats().drawCalls);
+        triangles.push_back(double(gl->lastStats().triangles));
+        redrawnMoving += gl->lastStats().sceneDrawn;
+      }
+    }
+    // Let the view settle, then nothing moves.
+    for (int i = 0; i < 150; ++i)
+      frame();
+    std::vector<double> idle, idleAllocations;
+    int redrawn = 0;
+    for (int i = 0; i < 150; ++i) {
+      size_t before = g_allocations;
+      idle.push_back(frame());
+      idleAllocations.push_back(double(g_allocations - before));
+      redrawn += gl->lastStats().sceneDrawn;
+    }
+    std::printf("frame_ms %.3f\n", Median(moving));
+    std::printf("moving_scene_redrawn %d of %zu\n", redrawnMoving, moving.size());
+    std::printf("draw_calls %.0f\n", Median(calls));
+    std::printf("triangles %.0f\n", Median(triangles));
+    std::printf("allocations %.0f\n", Median(allocations));
+    std::printf("idle_ms %.3f\n", Median(idle));
+    std::printf("idle_allocations %.0f\n", Median(idleAllocations));
+    std::printf("idle_draw_calls %d\n", gl->lastStats().drawCalls);
+    std::printf("idle_scene_redrawn %d\n", redrawn);
+    std::printf("peak_kb %ld\n", PeakKb());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s bare|level WxH\n", argv[0]);
+    return 2;
+  }
+  int w = 540, h = 960;
+  std::sscanf(argv[2], "%dx%d", &w, &h);
+  const std::string mode = argv[1];
+  int rc = mode == "bare"    ? Bare(w, h)
+           : mode == "level" ? Level(w, h, 3, 9, argc > 3 ? argv[3] : "")
+                             : 2;
+  SDL_Quit();
+  return rc;
+}
