@@ -198,6 +198,40 @@ void main() {
 }
 )";
 
+// The scene onto the screen, its edges smoothed: where the brightness changes sharply across a
+// pixel, it is blended with its neighbours along the edge, so flat-shaded edges do not
+// stair-step. A few texture reads per pixel, and one where nothing changes; four samples per
+// pixel cost a software renderer about as much again as the whole scene.
+const char* kSmoothFs = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+uniform sampler2D uTex;
+uniform vec2 uTexel;  // one pixel of the scene image, in texture units
+out vec4 frag;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uTex, vUV).rgb;
+  float lm = Luma(m);
+  float nw = Luma(texture(uTex, vUV + vec2(-1.0, -1.0) * uTexel).rgb);
+  float ne = Luma(texture(uTex, vUV + vec2(1.0, -1.0) * uTexel).rgb);
+  float sw = Luma(texture(uTex, vUV + vec2(-1.0, 1.0) * uTexel).rgb);
+  float se = Luma(texture(uTex, vUV + vec2(1.0, 1.0) * uTexel).rgb);
+  float lo = min(lm, min(min(nw, ne), min(sw, se)));
+  float hi = max(lm, max(max(nw, ne), max(sw, se)));
+  if (hi - lo < max(0.04, hi * 0.125)) { frag = vec4(m, 1.0); return; }
+  vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+  float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uTex, vUV + dir * (1.0 / 3.0 - 0.5)).rgb +
+                  texture(uTex, vUV + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUV - dir * 0.5).rgb +
+                             texture(uTex, vUV + dir * 0.5).rgb);
+  float lb = Luma(b);
+  frag = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
 // A program being built: its shaders are compiled and linked without waiting, and only the link
 // status is asked for, once every program has been sent. Each status asked for right after its
 // compile is a wait for the GPU: in a browser, a round trip to its GPU process per shader.
@@ -251,18 +285,53 @@ int Loc(unsigned prog, const char* name) {
   return glGetUniformLocation(prog, name);
 }
 
+/// Uploads `pixels` (`channels` bytes a texel) as level 0 and, when `mipmaps`, every smaller
+/// level, each the 2x2 average of the one above. Made here rather than by the driver: a software
+/// driver builds a shader program for its first mipmap chain of every format, which costs more
+/// at start-up than all of the game's pictures.
+void Upload(int w, int h, int channels, const uint8_t* pixels, bool mipmaps) {
+  const unsigned internal = channels == 1 ? GL_R8 : GL_RGBA8;
+  const unsigned format = channels == 1 ? GL_RED : GL_RGBA;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<int>(internal), w, h, 0, format, GL_UNSIGNED_BYTE,
+               pixels);
+  if (!mipmaps) return;
+  std::vector<uint8_t> above(pixels, pixels + static_cast<size_t>(w) * h * channels), below;
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    below.resize(static_cast<size_t>(nw) * nh * channels);
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int c = 0; c < channels; ++c) {
+          const int sum = above[(static_cast<size_t>(y0) * w + x0) * channels + c] +
+                          above[(static_cast<size_t>(y0) * w + x1) * channels + c] +
+                          above[(static_cast<size_t>(y1) * w + x0) * channels + c] +
+                          above[(static_cast<size_t>(y1) * w + x1) * channels + c];
+          below[(static_cast<size_t>(y) * nw + x) * channels + c] =
+              static_cast<uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, static_cast<int>(internal), nw, nh, 0, format,
+                 GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+    w = nw;
+    h = nh;
+  }
+}
+
 unsigned MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
   unsigned t;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  Upload(w, h, 4, rgba, smooth);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
   return t;
 }
 
@@ -270,14 +339,11 @@ unsigned MakeCoverageTexture(const GlyphAtlas& a) {
   unsigned t;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.size(), a.size(), 0, GL_RED, GL_UNSIGNED_BYTE,
-               a.pixels().data());
+  Upload(a.size(), a.size(), 1, a.pixels().data(), true);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenerateMipmap(GL_TEXTURE_2D);
   return t;
 }
 
@@ -375,13 +441,10 @@ GlDevice::~GlDevice() {
     if (t->color) glDeleteTextures(1, &t->color);
     if (t->depth) glDeleteRenderbuffers(1, &t->depth);
   }
-  if (msaa_.fbo) glDeleteFramebuffers(1, &msaa_.fbo);
-  if (msaa_.color) glDeleteRenderbuffers(1, &msaa_.color);
-  if (msaa_.depth) glDeleteRenderbuffers(1, &msaa_.depth);
   unsigned texs[] = {fontTex_, boldTex_, white_, dot_};
   for (unsigned t : texs)
     if (t) glDeleteTextures(1, &t);
-  for (unsigned p : {meshProg_, outlineProg_, quadProg_, wipeProg_})
+  for (unsigned p : {meshProg_, outlineProg_, quadProg_, wipeProg_, smoothProg_})
     if (p) glDeleteProgram(p);
   for (unsigned a : {quadVao_, meshVao_, outlineVao_})
     if (a) glDeleteVertexArrays(1, &a);
@@ -394,11 +457,13 @@ bool GlDevice::Init(std::string& error) {
   const Building outline = StartLink(kOutlineVs, kOutlineFs);
   const Building quad = StartLink(kQuadVs, kQuadFs);
   const Building wipe = StartLink(kQuadVs, kWipeFs);
+  const Building smooth = StartLink(kQuadVs, kSmoothFs);
   meshProg_ = FinishLink(mesh, error);
   outlineProg_ = FinishLink(outline, error);
   quadProg_ = FinishLink(quad, error);
   wipeProg_ = FinishLink(wipe, error);
-  if (!meshProg_ || !outlineProg_ || !quadProg_ || !wipeProg_) return false;
+  smoothProg_ = FinishLink(smooth, error);
+  if (!meshProg_ || !outlineProg_ || !quadProg_ || !wipeProg_ || !smoothProg_) return false;
 
   // Attribute layouts: (location, floats) in vertex order.
   auto layout = [](unsigned vao, unsigned vbo, unsigned ibo,
@@ -523,45 +588,6 @@ void GlDevice::EnsureTarget(Target& t, int w, int h, bool depth) {
                               t.depth);
   }
 }
-bool GlDevice::EnsureMultisample(int w, int h) {
-  if (msaa_.failed) return false;
-  if (msaa_.fbo && msaa_.w == w && msaa_.h == h) return true;
-  if (msaa_.fbo) glDeleteFramebuffers(1, &msaa_.fbo);
-  if (msaa_.color) glDeleteRenderbuffers(1, &msaa_.color);
-  if (msaa_.depth) glDeleteRenderbuffers(1, &msaa_.depth);
-  msaa_ = Multisample{};
-  int maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  msaa_.samples = std::min(4, maxSamples);
-  if (msaa_.samples < 2) {
-    msaa_.failed = true;
-    return false;
-  }
-  msaa_.w = w;
-  msaa_.h = h;
-  glGenFramebuffers(1, &msaa_.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, msaa_.fbo);
-  glGenRenderbuffers(1, &msaa_.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_.samples, GL_RGBA8, w, h);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaa_.color);
-  glGenRenderbuffers(1, &msaa_.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, msaa_.depth);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, msaa_.samples, GL_DEPTH24_STENCIL8, w, h);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                            msaa_.depth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    // Not every driver multisamples this combination: draw without it from now on.
-    glDeleteFramebuffers(1, &msaa_.fbo);
-    glDeleteRenderbuffers(1, &msaa_.color);
-    glDeleteRenderbuffers(1, &msaa_.depth);
-    msaa_ = Multisample{};
-    msaa_.failed = true;
-    return false;
-  }
-  return true;
-}
-
 uint64_t GlDevice::SceneHash(const DrawList& list, int vw, int vh) const {
   FastHasher h;
   h.Word(static_cast<uint32_t>(vw));
@@ -657,21 +683,34 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   camRight_ = Vec3{v.m[0][0], v.m[1][0], v.m[2][0]}.Normalized();
   camUp_ = Vec3{v.m[0][1], v.m[1][1], v.m[2][1]}.Normalized();
 
-  // 1. The 3D scene, into a texture so that image effects can read it; multisampled where the
-  // driver can, so flat-shaded edges do not stair-step. When nothing in it changed since the
-  // last frame (a player reading the hints), the last image is used again.
-  const bool msaa = EnsureMultisample(vw, vh);
-  EnsureTarget(scene_, vw, vh, !msaa);
+  // 1. The 3D scene, into a texture that image effects and the edge smoothing read. When
+  // nothing in it changed since the last frame (a player reading the hints), the last image is
+  // used again.
+  EnsureTarget(scene_, vw, vh, true);
   const uint64_t scene = SceneHash(list, vw, vh);
   stats_.sceneDrawn = !sceneValid_ || scene != sceneHash_;
-  // Nothing at all changed: the frame on the screen is this one already.
+  // Nothing at all changed: the frame on the screen is this one already. Frames go on being drawn
+  // whole for a while after the window's contents were lost (a driver may give the window its
+  // new size a frame or two late), and now and then in any case.
   const uint64_t screen = ScreenHash(list);
-  if (!stats_.sceneDrawn && screenValid_ && screen == screenHash_) return;
+  if (forcedFrames_ > 0) {
+    --forcedFrames_;
+    sceneValid_ = screenValid_ = false;
+    stats_.sceneDrawn = true;
+  }
+  if (!stats_.sceneDrawn && screenValid_ && screen == screenHash_ &&
+      list.frame - lastDrawnFrame_ < kRefreshFrames)
+    return;
+  if (!stats_.sceneDrawn && list.frame - lastDrawnFrame_ >= kRefreshFrames) {
+    stats_.sceneDrawn = true;
+    sceneValid_ = false;
+  }
+  lastDrawnFrame_ = list.frame;
   stats_.drawn = true;
   screenHash_ = screen;
   screenValid_ = true;
   if (stats_.sceneDrawn) {
-    glBindFramebuffer(GL_FRAMEBUFFER, msaa ? msaa_.fbo : scene_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.fbo);
     glViewport(0, 0, vw, vh);
     glDisable(GL_SCISSOR_TEST);
     const Color& cc = list.camera.clearColor;
@@ -683,11 +722,6 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
     glDisable(GL_CULL_FACE);
     DrawMeshes(list);
     DrawWorldQuads(list, pictures);
-    if (msaa) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaa_.fbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene_.fbo);
-      glBlitFramebuffer(0, 0, vw, vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
     sceneHash_ = scene;
     sceneValid_ = true;
   }
@@ -1044,9 +1078,12 @@ void GlDevice::DrawEffects(const DrawList& list, const Pictures& pictures) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), vw, vh);
   }
-  // No effect (or none the device knows): a plain copy.
-  glUseProgram(quadProg_);
-  glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &id.m[0][0]);
+  // No effect (or none the device knows): the scene as it is, its edges smoothed.
+  glUseProgram(smoothProg_);
+  glUniformMatrix4fv(Loc(smoothProg_, "uMVP"), 1, GL_FALSE, &id.m[0][0]);
+  glUniform1i(Loc(smoothProg_, "uTex"), 0);
+  glUniform2f(Loc(smoothProg_, "uTexel"), 1.0f / static_cast<float>(vw),
+              1.0f / static_cast<float>(vh));
   Sample(source);
   PushQuad(p, uv, uv, Color::White(), none, 1);
   FlushQuads();

@@ -30,7 +30,10 @@ class GlDevice : public RenderDevice {
   void SetDrawableSize(int width, int height);
   /// The next `Draw` draws the whole frame even if nothing in it changed: the window's contents
   /// were lost (uncovered, resized) or are about to be read back.
-  void RedrawNext() { sceneValid_ = screenValid_ = false; }
+  void RedrawNext() {
+    sceneValid_ = screenValid_ = false;
+    forcedFrames_ = 10;
+  }
   /// Where the logical screen sits in the drawable, in drawable pixels (origin bottom-left).
   ScreenRect viewport() const { return viewport_; }
 
@@ -121,7 +124,7 @@ class GlDevice : public RenderDevice {
 
   std::unique_ptr<GlyphAtlas> font_, bold_;
   unsigned fontTex_ = 0, boldTex_ = 0;
-  unsigned meshProg_ = 0, outlineProg_ = 0, quadProg_ = 0, wipeProg_ = 0;
+  unsigned meshProg_ = 0, outlineProg_ = 0, quadProg_ = 0, wipeProg_ = 0, smoothProg_ = 0;
   unsigned quadVao_ = 0, quadVbo_ = 0;
   unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   unsigned outlineVao_ = 0, outlineVbo_ = 0, outlineIbo_ = 0;
@@ -130,14 +133,6 @@ class GlDevice : public RenderDevice {
   std::map<const Bitmap*, Texture> textures_;
   std::unordered_map<uint64_t, TextLayout> layouts_;
   Target scene_, fx_[2];
-  /// The 3D pass renders into multisampled buffers (when the driver has them) and is resolved
-  /// into `scene_`.
-  struct Multisample {
-    unsigned fbo = 0, color = 0, depth = 0;
-    int w = 0, h = 0, samples = 0;
-    bool failed = false;
-  } msaa_;
-  bool EnsureMultisample(int w, int h);
   int drawW_ = 1, drawH_ = 1;
   ScreenRect viewport_;
   Mat4 viewProj_;
@@ -150,6 +145,11 @@ class GlDevice : public RenderDevice {
   // The frame last drawn to the screen.
   bool screenValid_ = false;
   uint64_t screenHash_ = 0;
+  int forcedFrames_ = 0;
+  int64_t lastDrawnFrame_ = 0;
+  /// Even a still screen is drawn again this often (frames): a window whose contents a desktop
+  /// lost without saying so comes back by itself.
+  static constexpr int64_t kRefreshFrames = 240;
   // The mesh batch and what it was built from.
   bool batchBuilt_ = false;
   uint64_t batchHash_ = 0;
