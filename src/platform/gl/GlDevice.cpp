@@ -691,7 +691,7 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   stats_.sceneDrawn = !sceneValid_ || scene != sceneHash_;
   // Nothing at all changed: the frame on the screen is this one already. Frames go on being drawn
   // whole for a while after the window's contents were lost (a driver may give the window its
-  // new size a frame or two late), and now and then in any case.
+  // new size late), and now and then in any case.
   const uint64_t screen = ScreenHash(list);
   if (forcedFrames_ > 0) {
     --forcedFrames_;

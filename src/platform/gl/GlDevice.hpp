@@ -32,7 +32,7 @@ class GlDevice : public RenderDevice {
   /// were lost (uncovered, resized) or are about to be read back.
   void RedrawNext() {
     sceneValid_ = screenValid_ = false;
-    forcedFrames_ = 10;
+    forcedFrames_ = kRedrawFrames;
   }
   /// Where the logical screen sits in the drawable, in drawable pixels (origin bottom-left).
   ScreenRect viewport() const { return viewport_; }
@@ -150,6 +150,9 @@ class GlDevice : public RenderDevice {
   /// Even a still screen is drawn again this often (frames): a window whose contents a desktop
   /// lost without saying so comes back by itself.
   static constexpr int64_t kRefreshFrames = 240;
+  /// Frames drawn whole after the window's contents were lost: a loaded desktop may give the
+  /// window its new buffers many frames late.
+  static constexpr int kRedrawFrames = 120;
   // The mesh batch and what it was built from.
   bool batchBuilt_ = false;
   uint64_t batchHash_ = 0;

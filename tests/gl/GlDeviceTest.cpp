@@ -1,0 +1,243 @@
+// The OpenGL ES device in a real window on a virtual X screen (Mesa's software renderer): many
+// shapes go in a few draw calls, a frame in which nothing changed draws nothing, and a change to
+// the interface or the scene draws just what it must, with the same picture as a whole redraw.
+// Skipped where Xvfb is missing.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/Renderer.hpp"
+#include "platform/desktop/SdlWindow.hpp"
+#include "platform/gl/GlDevice.hpp"
+
+// The drivers' own allocations outlive the test; they are none of ours.
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
+
+namespace {
+
+using engine::Color;
+using engine::DrawList;
+using engine::GlDevice;
+using engine::Mat4;
+using engine::MeshDraw;
+using engine::MeshShape;
+using engine::UiDraw;
+using engine::Vec3;
+
+constexpr int kW = 270, kH = 480;
+
+/// A virtual X screen of this process's own, with the window and the device on it.
+class GlDeviceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    xvfb_ = fork();
+    if (xvfb_ == 0) {
+      close(fds[0]);
+      if (FILE* null = std::fopen("/dev/null", "w")) dup2(fileno(null), 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x640x24", "-nolisten",
+             "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[16] = {0};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);
+    close(fds[0]);
+    if (n <= 0) return;
+    setenv("DISPLAY", (":" + std::string(buf, static_cast<size_t>(n) - 1)).c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    window_ = new engine::SdlWindow();
+    std::string error;
+    if (!window_->Open("gl test", kW, kH, false, error)) {
+      std::fprintf(stderr, "no window: %s\n", error.c_str());
+      delete window_;
+      window_ = nullptr;
+    }
+  }
+  static void TearDownTestSuite() {
+    delete window_;
+    window_ = nullptr;
+    SDL_Quit();
+    if (xvfb_ > 0) {
+      kill(xvfb_, SIGTERM);
+      waitpid(xvfb_, nullptr, 0);
+    }
+  }
+
+  void SetUp() override {
+    if (!window_) GTEST_SKIP() << "no virtual X screen with GL ES 3 here";
+    device_ = std::make_unique<GlDevice>("", "");
+    std::string error;
+    ASSERT_TRUE(device_->Init(error)) << error;
+    device_->SetDrawableSize(window_->drawableWidth(), window_->drawableHeight());
+  }
+  void TearDown() override { device_.reset(); }
+
+  /// A small scene: rows of boxes and balls in three colours on a floor, seen from the front and
+  /// above, under a panel and a label.
+  static DrawList Scene() {
+    DrawList list;
+    list.logicalWidth = 540;
+    list.logicalHeight = 960;
+    list.hasCamera = true;
+    const Vec3 eye{0, 6, -9};
+    const engine::Quat look = engine::Quat::LookRotation(Vec3{0, 0, 0} - eye);
+    list.camera.position = eye;
+    list.camera.view = Mat4::TRS(eye, look, {1, 1, 1}).Inverse();
+    list.camera.projection = Mat4::Perspective(45, 540.0f / 960.0f, 0.1f, 100);
+    const Color colours[3] = {{0.9f, 0.4f, 0.3f}, {0.3f, 0.5f, 0.9f}, {0.95f, 0.8f, 0.3f}};
+    MeshDraw floor;
+    floor.shape = MeshShape::kPlane;
+    floor.size = {12, 1, 12};
+    floor.color = {0.8f, 0.9f, 0.7f};
+    list.meshes.push_back(floor);
+    for (int i = 0; i < 60; ++i) {
+      MeshDraw d;
+      d.shape = i % 2 ? MeshShape::kSphere : MeshShape::kRoundedBox;
+      d.size = {0.6f, 0.6f, 0.6f};
+      d.cornerRadius = 0.1f;
+      d.color = colours[i % 3];
+      d.model = Mat4::TRS({float(i % 10) - 4.5f, 0.3f, float(i / 10) - 2.5f}, {}, {1, 1, 1});
+      list.meshes.push_back(d);
+    }
+    UiDraw panel;
+    panel.rect = {20, 20, 500, 200};
+    panel.color = {1, 0.97f, 0.9f, 1};
+    list.ui.push_back(panel);
+    UiDraw corner;
+    corner.rect = {40, 40, 80, 80};
+    corner.color = {0.3f, 0.2f, 0.25f, 1};
+    list.ui.push_back(corner);
+    return list;
+  }
+
+  /// The first frames after the drawable's size is set are drawn whole (a driver may hand the
+  /// window its new buffers late): past them, as a player's frames are.
+  void Settle(DrawList& list) {
+    for (int i = 0; i < 300; ++i) {
+      ++list.frame;
+      Draw(list);
+      if (!device_->lastStats().drawn) return;
+    }
+    ADD_FAILURE() << "a still frame is still drawn after 300 frames";
+  }
+
+  engine::Bitmap Draw(const DrawList& list) {
+    device_->Draw(list, [](const std::string&) { return std::shared_ptr<const engine::Bitmap>(); });
+    engine::Bitmap b;
+    if (device_->lastStats().drawn) {
+      EXPECT_TRUE(device_->ReadPixels(b));
+    }
+    window_->Swap();
+    return b;
+  }
+
+  static inline engine::SdlWindow* window_ = nullptr;
+  static inline pid_t xvfb_ = -1;
+  std::unique_ptr<GlDevice> device_;
+};
+
+TEST_F(GlDeviceTest, ManyShapesOfAFewColoursDrawInAFewCalls) {
+  engine::Bitmap frame = Draw(Scene());
+  const GlDevice::Stats& s = device_->lastStats();
+  EXPECT_TRUE(s.drawn);
+  EXPECT_TRUE(s.sceneDrawn);
+  // The 61 shapes in one call, the scene onto the screen in one, the two plain rectangles in one.
+  EXPECT_LE(s.drawCalls, 3);
+  EXPECT_GT(s.triangles, 60 * 12);
+  ASSERT_FALSE(frame.empty());
+  // Something of every colour is on the screen: the batch carries each shape's own colour.
+  int reddish = 0, bluish = 0;
+  for (size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
+    const int r = frame.rgba[i], g = frame.rgba[i + 1], b = frame.rgba[i + 2];
+    reddish += r > g + 60 && r > b + 60;
+    bluish += b > r + 60 && b > g + 20;
+  }
+  EXPECT_GT(reddish, 100);
+  EXPECT_GT(bluish, 100);
+}
+
+TEST_F(GlDeviceTest, AFrameWithNothingChangedDrawsNothingAndEachChangeDrawsWhatItMust) {
+  DrawList list = Scene();
+  Settle(list);
+  ++list.frame;
+  Draw(list);
+  EXPECT_FALSE(device_->lastStats().drawn) << "nothing changed, yet the frame was drawn";
+  EXPECT_EQ(device_->lastStats().drawCalls, 0);
+
+  // Struct by struct, a change to any one thing drawn shows.
+  struct Case {
+    const char* what;
+    void (*change)(DrawList&);
+    bool scene;  // the 3D scene must be rasterised again
+  };
+  const Case cases[] = {
+      {"an interface colour", [](DrawList& l) { l.ui[1].color.g = 0.6f; }, false},
+      {"an interface rectangle", [](DrawList& l) { l.ui[1].rect.x += 30; }, false},
+      {"a text", [](DrawList& l) { l.ui[0].kind = UiDraw::Kind::kText, l.ui[0].text = "Hi"; },
+       false},
+      {"a shape's colour", [](DrawList& l) { l.meshes[5].color.r = 0.1f; }, true},
+      {"a shape's place", [](DrawList& l) { l.meshes[7].model.m[3][1] += 0.5f; }, true},
+      {"the camera", [](DrawList& l) { l.camera.position.x += 0.2f; }, true},
+      {"the sky", [](DrawList& l) { l.camera.clearColor.b = 0.5f; }, true},
+  };
+  for (const Case& c : cases) {
+    c.change(list);
+    ++list.frame;
+    Draw(list);
+    EXPECT_TRUE(device_->lastStats().drawn) << c.what << " changed and nothing was drawn";
+    EXPECT_EQ(device_->lastStats().sceneDrawn, c.scene) << c.what;
+    ++list.frame;
+    Draw(list);
+    EXPECT_FALSE(device_->lastStats().drawn) << "drawn again after " << c.what;
+  }
+
+  // A window whose contents were lost is drawn whole, and a still one now and then anyway.
+  device_->RedrawNext();
+  ++list.frame;
+  Draw(list);
+  EXPECT_TRUE(device_->lastStats().drawn);
+  EXPECT_TRUE(device_->lastStats().sceneDrawn);
+  Settle(list);
+  int drawn = 0;
+  for (int i = 0; i < 480; ++i) {
+    ++list.frame;
+    device_->Draw(list, [](const std::string&) { return std::shared_ptr<const engine::Bitmap>(); });
+    drawn += device_->lastStats().drawn;
+  }
+  EXPECT_GE(drawn, 1);
+  EXPECT_LE(drawn, 3);
+}
+
+TEST_F(GlDeviceTest, TheSceneImageKeptUnderAChangedInterfaceIsTheOneAWholeRedrawMakes) {
+  DrawList list = Scene();
+  Settle(list);
+  list.ui[1].color = {0.2f, 0.6f, 0.3f, 1};
+  ++list.frame;
+  const engine::Bitmap kept = Draw(list);
+  ASSERT_FALSE(device_->lastStats().sceneDrawn);
+  device_->RedrawNext();
+  ++list.frame;
+  const engine::Bitmap whole = Draw(list);
+  ASSERT_TRUE(device_->lastStats().sceneDrawn);
+  ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < kept.rgba.size(); ++i)
+    differ += kept.rgba[i] != whole.rgba[i];
+  EXPECT_EQ(differ, 0u);
+}
+
+}  // namespace
