@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -12,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/FileText.hpp"
 #include "platform/Math.hpp"
 
 namespace contentfields {
@@ -64,14 +64,11 @@ class FileReader {
 
   // Parses the file at `path`; reports a syntax error with its line and column.
   std::optional<json> Parse(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!engine::ReadWholeFile(path, text)) {
       Problem("", "cannot be read");
       return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
     try {
       return json::parse(text);
     } catch (const json::parse_error& e) {

@@ -1,8 +1,8 @@
 #include "platform/GlyphAtlas.hpp"
 
+#include "platform/FileText.hpp"
+
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 // stb's font rasterizer: this file holds its one implementation in the engine.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -14,9 +14,9 @@ namespace engine {
 
 namespace {
 std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(f), {});
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) return {};
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 }  // namespace
 

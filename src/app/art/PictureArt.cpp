@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include <nlohmann/json.hpp>
 
 #include "app/art/Palette.hpp"
 #include "app/art/Raster.hpp"
+#include "platform/FileText.hpp"
 
 using engine::Bitmap;
 using engine::Color;
@@ -843,9 +843,10 @@ void PictureArt::AddCharacter(const std::string& id, const Appearance& look) {
 }
 
 bool PictureArt::LoadCharacters() {
-  std::ifstream f(std::filesystem::path(dataDir_) / "characters.json");
-  if (!f) return false;
-  nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+  std::string text;
+  if (!engine::ReadWholeFile((std::filesystem::path(dataDir_) / "characters.json").string(), text))
+    return false;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.contains("characters") || !j["characters"].is_array()) return false;
   for (const auto& c : j["characters"]) {
     if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) continue;
