@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The browser tests: builds the browser game, then plays it in Debian's Chromium (headless,
-# software WebGL 2, an emulated touch phone) through playwright-core. Usage: web-test.sh [BUILD_DIR]
+# software WebGL 2, an emulated touch phone) through playwright-core.
+# Usage: web-test.sh [BUILD_DIR [TEST_FILE...]]; the test files (under web/tests) default to all
+# three, and PLACECARDS_TOOLS_ONLY=1 only installs the test driver.
 # Chromium is started only here, with its network kept on 127.0.0.1. With PLACECARDS_PREBUILT=1
 # the game already built in BUILD_DIR is played as it is (the test suite builds it once).
 set -euo pipefail
@@ -11,5 +13,9 @@ if [ "${PLACECARDS_PREBUILT:-0}" != 1 ]; then bash "$src/scripts/web-build.sh" "
 if [ ! -d "$src/web/node_modules/playwright-core" ] || [ ! -d "$src/web/node_modules/lighthouse" ]; then
   (cd "$src/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
 fi
+if [ "${PLACECARDS_TOOLS_ONLY:-0}" = 1 ]; then exit 0; fi
 cd "$src/web"
-PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test --test-concurrency=1 tests/browser.test.mjs tests/screen.test.mjs tests/offline.test.mjs
+shift || true
+files=("$@")
+if [ ${#files[@]} -eq 0 ]; then files=(browser.test.mjs screen.test.mjs offline.test.mjs); fi
+PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test --test-concurrency=1 "${files[@]/#/tests/}"
