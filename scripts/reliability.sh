@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # make reliability: the long forms of the reliability tests, under ASan, UBSan and LeakSanitizer,
 # and a table of their figures. `make test` runs the same tests in their short forms.
-# The parts run side by side (the monkey in PC_MONKEY_SHARDS shards of its own seed each), so
-# the whole takes about as long as its longest part.
+# The parts run side by side (the monkey in PC_MONKEY_SHARDS shards of its own seed each, the
+# kills at each write step one file each), so the whole takes about as long as its longest part.
 set -uo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build/asan}
@@ -18,9 +18,14 @@ monkeyFrames=${PC_MONKEY_FRAMES:-1000000}
 shards=${PC_MONKEY_SHARDS:-5}
 fuzzSeconds=${PC_FUZZ_SECONDS:-240}
 
+# PC_RELIABILITY_ONLY (a regular expression of part names: kills, steps, monkey, mutants,
+# damaged, fuzz) runs only those parts, to run one again.
+only=${PC_RELIABILITY_ONLY:-.}
+
 part() {  # name, then the command; its output goes to $out/<name>, its time to $out/<name>.s
   local name=$1
   shift
+  [[ $name =~ $only ]] || return 0
   (
     start=$SECONDS
     "$@" >"$out/$name" 2>&1
@@ -47,6 +52,7 @@ status=0
 rows=$out/rows
 : >"$rows"
 for f in "$out"/*.rc; do
+  [ -e "$f" ] || continue
   name=$(basename "$f" .rc)
   rc=$(cat "$f")
   if [ "$name" = fuzz ] && [ "$rc" -eq 77 ]; then

@@ -19,6 +19,7 @@
 #include "platform/Log.hpp"
 #include "platform/Renderer.hpp"
 #include "platform/Screen.hpp"
+#include "platform/Storage.hpp"
 #include "platform/desktop/SdlAudio.hpp"
 #include "platform/desktop/SdlWindow.hpp"
 #include "platform/gl/GlDevice.hpp"
@@ -72,12 +73,7 @@ int RunWindow(const CommandLine& given) {
     std::fprintf(stderr, "placecards: cannot start SDL: %s\n", SDL_GetError());
     return 1;
   }
-  if (options.saveDir.empty()) {
-    if (char* pref = SDL_GetPrefPath("Placecards", "Placecards")) {
-      options.saveDir = pref;
-      SDL_free(pref);
-    }
-  }
+  if (options.saveDir.empty()) options.saveDir = engine::Storage::DefaultFolder();
   std::string dataDir =
       options.dataDir.empty() ? std::string(PLACECARDS_DATA_DIR) : options.dataDir;
 

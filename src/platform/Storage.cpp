@@ -57,11 +57,17 @@ Storage& Storage::Of(Engine& e) {
 }
 
 std::string Storage::DefaultFolder() {
+#ifdef __EMSCRIPTEN__
+  return "/save";
+#else
+  // The folder the window has always kept saves in (organisation and game both "Placecards"),
+  // so that no player's progress is left behind in another one.
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return (fs::path(xdg) / "placecards").string();
+    return (fs::path(xdg) / "Placecards" / "Placecards").string();
   if (const char* home = std::getenv("HOME"); home && *home)
-    return (fs::path(home) / ".local" / "share" / "placecards").string();
+    return (fs::path(home) / ".local" / "share" / "Placecards" / "Placecards").string();
   return "";
+#endif
 }
 
 void Storage::SetFolder(const std::string& folder) {

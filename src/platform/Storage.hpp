@@ -48,8 +48,9 @@ class Storage {
   void SetFolder(const std::string& folder);
   const std::string& folder() const { return folder_; }
   bool hasFolder() const { return !folder_.empty(); }
-  /// The player's data folder when none is given: $XDG_DATA_HOME/placecards, else
-  /// $HOME/.local/share/placecards, else "" (no disk). Backends may pass their own instead.
+  /// The player's data folder when none is given, the one the window and the browser use:
+  /// $XDG_DATA_HOME/Placecards/Placecards, else $HOME/.local/share/Placecards/Placecards, else ""
+  /// (no disk); in the browser "/save", the folder web/pre.js keeps in IndexedDB.
   static std::string DefaultFolder();
 
   /// Reads and parses `fileName` in the folder. Only a regular file of at most `kMaxFileBytes`

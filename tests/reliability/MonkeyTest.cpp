@@ -93,19 +93,28 @@ class Monkey : public GameFixture {
     input().SetTouches({});
     Frame();
   }
-  /// Takes the way home as a player would, tap by tap; whether the home screen came up.
-  bool GoHome() {
+  /// Takes the way home as a player would, tap by tap; "" once the home screen is up (or Next
+  /// led into a first-play tutorial level, which offers none until its end), else what was
+  /// tapped and what stood in the way.
+  std::string GoHome() {
     input().SetMouseButton(0, false);
     input().SetTouches({});
     Frame();
-    return WaitUntil(
+    std::string tapped;
+    const bool home = WaitUntil(
         [&] {
-          if (Scene() == 0) return true;
+          if (Scene() == 0 || TutorialHidesTheWayHome()) return true;
           engine::SceneObject* way = WayHome();
-          if (way && FullyOpen(way)) TapAt(ScreenOf(way));
-          return Scene() == 0;
+          if (way && FullyOpen(way)) {
+            tapped += " " + way->name();
+            TapAt(ScreenOf(way));
+          }
+          return Scene() == 0 || TutorialHidesTheWayHome();
         },
         20);
+    return home ? ""
+                : "tapped" + (tapped.empty() ? std::string(" nothing") : tapped) + "; " +
+                      WhyNoWayHome();
   }
 
   std::vector<engine::Ref<engine::SceneObject>> waysHome_;
@@ -227,8 +236,9 @@ TEST_F(Monkey, RandomInputNeverBreaksTheGamesPromises) {
       // Take it: home comes up from wherever the monkey left the game.
       fingers.clear();
       held = false;
-      promise(GoHome(), "home not reached through the way home on the screen");
-      ++tripsHome;
+      const std::string trip = GoHome();
+      promise(trip.empty(), "home not reached through the way home on the screen: " + trip);
+      tripsHome += Scene() == 0 ? 1 : 0;
       withoutWayHome = 0;
     }
   }

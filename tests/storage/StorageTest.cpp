@@ -1,11 +1,13 @@
 // The preferences store and the save file on disk: round trips, damaged files, interrupted writes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.hpp"
@@ -302,4 +304,47 @@ TEST(StorageWithoutFolder, KeepsValuesInMemoryAndTouchesNoDisk) {
   EXPECT_EQ(Prefs::Of(e).GetInt("Tut", 0), 1);
   EXPECT_FALSE(SaveFile::Of(e).LoadBool("Haptic", true));
   EXPECT_FALSE(Storage::Of(e).hasFolder());
+}
+
+// The player's data folder: the same one the window has always used, and the one the README
+// tells players to look in (case and all).
+class DefaultFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"HOME", "XDG_DATA_HOME"})
+      if (const char* v = std::getenv(name)) kept_.emplace_back(name, v);
+  }
+  void TearDown() override {
+    unsetenv("HOME");
+    unsetenv("XDG_DATA_HOME");
+    for (auto& [name, value] : kept_)
+      setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::string>> kept_;
+};
+
+TEST_F(DefaultFolder, FollowsXdgThenHomeAndIsTheOneTheReadmeNames) {
+  unsetenv("XDG_DATA_HOME");
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(engine::Storage::DefaultFolder(), "/home/player/.local/share/Placecards/Placecards");
+  setenv("XDG_DATA_HOME", "/data/player", 1);
+  EXPECT_EQ(engine::Storage::DefaultFolder(), "/data/player/Placecards/Placecards");
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  EXPECT_EQ(engine::Storage::DefaultFolder(), "") << "no folder: progress in memory only";
+
+  std::ifstream in(std::string(PC_DATA_DIR) + "/../README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  const std::string text = readme.str();
+  const std::string lead = "on Linux `";
+  const size_t at = text.find(lead);
+  ASSERT_NE(at, std::string::npos) << "the README says where saves live on Linux";
+  const size_t end = text.find('`', at + lead.size());
+  std::string named = text.substr(at + lead.size(), end - at - lead.size());
+  ASSERT_EQ(named.rfind("~/", 0), 0u) << named;
+  setenv("HOME", "/home/player", 1);
+  named = "/home/player" + named.substr(1);
+  if (!named.empty() && named.back() == '/') named.pop_back();
+  EXPECT_EQ(named, engine::Storage::DefaultFolder());
 }

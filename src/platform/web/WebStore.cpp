@@ -34,7 +34,7 @@ bool WebStore::Persistent() {
 }
 
 void WebStore::Attach(Storage& storage) {
-  storage.SetFolder(kFolder);
+  storage.SetFolder(Storage::DefaultFolder());
   storage.SetAfterWrite([](const std::string&) { Sync(); });
 }
 

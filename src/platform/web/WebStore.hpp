@@ -9,13 +9,10 @@ namespace engine {
 class Storage;
 
 /// The folder itself is mounted and loaded from IndexedDB by the page's start-up script
-/// (web/pre.js) before `main` runs, so every value read at start sees the stored progress. This
-/// class connects the engine's storage to it.
+/// (web/pre.js, at "/save": `Storage::DefaultFolder` in the browser) before `main` runs, so every
+/// value read at start sees the stored progress. This class connects the engine's storage to it.
 class WebStore {
  public:
-  /// Where the page mounts the persistent folder.
-  static constexpr const char* kFolder = "/save";
-
   /// True when the page mounted and loaded the persistent folder; false when the browser refused
   /// IndexedDB (private mode on some phones): the folder then lives only as long as the page.
   static bool Persistent();
