@@ -35,6 +35,16 @@ class Monkey : public GameFixture {
       if (o && std::find_if(std::begin(kWaysHome), std::end(kWaysHome),
                             [&](const char* n) { return o->name() == n; }) != std::end(kWaysHome))
         waysHome_.emplace_back(o.get());
+    // The most direct first: Home itself before Next (which, when the win panel offers the
+    // unlocking page beside Home, no longer leads on).
+    auto rank = [](const engine::Ref<engine::SceneObject>& way) {
+      const std::string name = way ? way->name() : "";
+      return std::find_if(std::begin(kWaysHome), std::end(kWaysHome),
+                          [&](const char* n) { return name == n; }) -
+             std::begin(kWaysHome);
+    };
+    std::stable_sort(waysHome_.begin(), waysHome_.end(),
+                     [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
   }
   /// A way home a tap would reach now: shown, interactable and the top-most thing where it is.
   engine::SceneObject* WayHome() {
@@ -101,9 +111,15 @@ class Monkey : public GameFixture {
     input().SetTouches({});
     Frame();
     std::string tapped;
+    int loads = -1;
     const bool home = WaitUntil(
         [&] {
           if (Scene() == 0 || TutorialHidesTheWayHome()) return true;
+          // Next (or a transition already under way) brings a new scene with its own buttons.
+          if (engine->sceneLoads() != loads) {
+            loads = engine->sceneLoads();
+            CollectWaysHome();
+          }
           engine::SceneObject* way = WayHome();
           if (way && FullyOpen(way)) {
             tapped += " " + way->name();
