@@ -1,6 +1,7 @@
 #include "app/AsSeenCheck.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -15,15 +16,18 @@
 #include "camera/SwipeControls.hpp"
 #include "content/ContentLoader.hpp"
 #include "content/GameContent.hpp"
+#include "layout/LevelFraming.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/SaveFile.hpp"
+#include "platform/Screen.hpp"
 #include "platform/Transform.hpp"
 #include "platform/VirtualCamera.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "puzzle/LevelFootprint.hpp"
 #include "puzzle/SightLine.hpp"
 
 namespace fs = std::filesystem;
@@ -35,6 +39,8 @@ namespace {
 constexpr float kStep = 1.0f / 60;
 // Where the game's headless runs keep nothing: the check never touches a player's save.
 constexpr float kSettle = 1.5f;
+// Frames for the game to lay the display out and frame the level again on a new screen shape.
+constexpr float kReframe = 0.25f;
 
 double At(const json& v, size_t i, double fallback) {
   return v.is_array() && v.size() > i && v[i].is_number() ? v[i].get<double>() : fallback;
@@ -50,39 +56,12 @@ std::string Percent(float f) {
   return std::to_string(static_cast<int>(std::lround(f * 100))) + "%";
 }
 
-// A box turned about y by `yaw` degrees around (x, z), as the engine turns objects (local +z goes
-// to (sin, cos)), as the axis-aligned box that holds it.
-Box Turned(double x, double y, double z, double hx, double hz, double bottom, double top,
-           double yaw) {
-  const double a = yaw * 3.14159265358979 / 180.0, cs = std::cos(a), sn = std::sin(a);
-  const double wx = std::abs(cs) * hx + std::abs(sn) * hz,
-               wz = std::abs(sn) * hx + std::abs(cs) * hz;
-  return {x - wx, y + bottom, z - wz, x + wx, y + top, z + wz};
-}
-
-// The space a seat's model takes up (half width, half depth, top), as the art draws it.
 Box SeatFurniture(const json& seat) {
-  struct Size {
-    double hx, hz, top;
-  };
-  static const std::map<std::string, Size> sizes = {{"chair", {0.25, 0.25, 0.93}},
-                                                    {"stool", {0.22, 0.22, 0.5}},
-                                                    {"bench", {0.55, 0.22, 0.87}},
-                                                    {"armchair", {0.36, 0.33, 0.9}},
-                                                    {"cushion", {0.26, 0.26, 0.14}}};
-  auto found = sizes.find(seat.value("model", "chair"));
-  const Size s = found != sizes.end() ? found->second : sizes.at("chair");
-  const json p = seat.value("position", json());
-  return Turned(At(p, 0, 0), At(p, 1, 0), At(p, 2, 0), s.hx, s.hz, 0, s.top,
-                At(seat.value("rotation", json()), 1, 0));
+  return LevelFootprint::SeatFurniture(seat);
 }
 
-// A seat as the player needs to see it: its sitting place and the figure that will sit there.
 Box SeatSpace(const json& seat) {
-  const json p = seat.value("position", json());
-  const double hold = At(seat.value("HoldPos", json()), 1, 0.45);
-  return {At(p, 0, 0) - 0.3,        At(p, 1, 0),      At(p, 2, 0) - 0.3, At(p, 0, 0) + 0.3,
-          At(p, 1, 0) + hold + 1.0, At(p, 2, 0) + 0.3};
+  return LevelFootprint::SeatSpace(seat);
 }
 
 // Where a ray enters a box (distance along it), or a negative number when it misses.
@@ -158,6 +137,7 @@ struct View {
   float Covered(const std::vector<Box>& targets, const std::set<std::string>& own,
                 std::string& cause) const {
     const Rect2 r = Project(*cam, targets);
+    const engine::Vec2 screen = cam->screenSize();
     cause = "the camera";
     if (r.behind) return 1;
     constexpr int kGrid = 14;
@@ -176,8 +156,7 @@ struct View {
         if (near < 0) continue;  // beside the item, inside its bounding box
         ++counted;
         std::string by;
-        if (s.x < 0 || s.x > engine::Camera::kScreenWidth || s.y < 0 ||
-            s.y > engine::Camera::kScreenHeight)
+        if (s.x < 0 || s.x > screen.x || s.y < 0 || s.y > screen.y)
           by = "the screen's edge";
         else if (UnderDisplay(s))
           by = "the heads-up display";
@@ -204,36 +183,13 @@ struct View {
 
   bool OnScreen(const std::vector<Box>& boxes) const {
     const Rect2 r = Project(*cam, boxes);
-    return !r.behind && r.x0 >= 0 && r.y0 >= 0 && r.x1 <= engine::Camera::kScreenWidth &&
-           r.y1 <= engine::Camera::kScreenHeight;
+    const engine::Vec2 screen = cam->screenSize();
+    return !r.behind && r.x0 >= 0 && r.y0 >= 0 && r.x1 <= screen.x && r.y1 <= screen.y;
   }
 };
 
-// The kind of scenery a feature stands for.
-const std::map<std::string, std::string>& FeatureKinds() {
-  static const std::map<std::string, std::string> kinds = {{"window", "window"},
-                                                           {"lamp", "lamp"},
-                                                           {"plant", "plant"},
-                                                           {"tree", "tree"},
-                                                           {"flowers", "flowerbed"},
-                                                           {"fountain", "fountain"},
-                                                           {"umbrella", "umbrella"},
-                                                           {"shelf", "shelf"},
-                                                           {"board", "board"},
-                                                           {"cake", "cake"},
-                                                           {"stage", "stage"},
-                                                           {"arch", "arch"},
-                                                           {"rug", "rug"}};
-  return kinds;
-}
-
 void Rules(const json& rule, std::set<std::string>& features, std::set<std::string>& tables) {
-  const std::string type = rule.value("type", "");
-  if (type == "feature" || type == "notFeature") features.insert(rule.value("feature", ""));
-  if (type == "table" || type == "notTable") tables.insert(rule.value("table", ""));
-  if (type == "all")
-    for (const auto& r : rule.value("rules", json::array()))
-      Rules(r, features, tables);
+  LevelFootprint::Names(rule, features, tables);
 }
 
 std::string Describe(const json& item) {
@@ -299,12 +255,27 @@ class LevelLook {
     seats_ = file_.value("seats", json::array());
     scenery_ = file_.value("scenery", json::array());
 
-    View opening = Look("opening view");
-    if (!opening.cam) return {"as seen: the level scene has no camera"};
-    CheckSeats(opening, {});
-    CheckLandmarks(opening);
-    CheckFeatures(opening);
-    CheckComparisons(opening);
+    // The opening view on a 9:16 screen, then on a 20:9 one (framed again by the game, as when
+    // a phone's screen has that shape): a finding on the tall screen is listed only when the
+    // 9:16 one does not already have it.
+    engine::Screen& screen = engine::Screen::Of(e_);
+    const engine::Vec2 authored = screen.size();
+    for (const auto& [shape, name] : {std::pair{authored, "opening view"},
+                                      std::pair{engine::Vec2{1080, 2400}, "opening view, 20:9"}}) {
+      if (screen.size() != shape) {
+        screen.SetSize(shape);
+        Settle(kReframe);
+      }
+      View opening = Look(name);
+      if (!opening.cam) return {"as seen: the level scene has no camera"};
+      CheckSeats(opening, {});
+      CheckLandmarks(opening);
+      CheckFeatures(opening);
+      CheckComparisons(opening);
+      seenOnce_ = true;
+    }
+    screen.SetSize(authored);
+    Settle(kReframe);
     CheckSofas();
     CheckWalkers();
     ZoomedOnEachSeat();
@@ -337,7 +308,17 @@ class LevelLook {
   }
 
   void Say(const View& v, const std::string& what) {
+    // The same finding, figures aside, on the second screen shape is no news.
+    std::string key;
+    for (char c : what)
+      if (!std::isdigit(static_cast<unsigned char>(c))) key += c;
+    if (v.name.rfind("opening view", 0) == 0 && !said_.insert(key).second && seenOnce_) return;
     out_.push_back("as seen (" + v.name + "): " + what);
+  }
+
+  void Settle(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i)
+      e_.Frame(kStep);
   }
 
   void CheckSeats(const View& v, const std::string& only) {
@@ -356,10 +337,9 @@ class LevelLook {
   // Scenery items a rule names: those of a feature's kind, and the named seat groups.
   std::vector<size_t> Landmarks(const std::string& feature) const {
     std::vector<size_t> found;
-    auto kind = FeatureKinds().find(feature);
+    const std::string kind = LevelFootprint::FeatureKind(feature);
     for (size_t i = 0; i < scenery_.size(); ++i)
-      if (kind != FeatureKinds().end() && scenery_[i].value("kind", "") == kind->second)
-        found.push_back(i);
+      if (!kind.empty() && scenery_[i].value("kind", "") == kind) found.push_back(i);
     return found;
   }
 
@@ -529,13 +509,25 @@ class LevelLook {
   void ZoomedOnEachSeat() {
     SwipeControls* controls = e_.FindObjectOfType<SwipeControls>();
     if (!controls || !controls->DragCam || !controls->FollowTarget) return;
+    const engine::Camera* cam = engine::Camera::main(e_);
     for (const auto& seat : seats_) {
+      // Where the game's own pan bounds let the player bring the seated figure to the middle.
       const json p = seat.value("position", json());
+      const double hold = At(seat.value("HoldPos", json()), 1, 0.45);
       engine::Vec3 at = controls->FollowTarget->position();
-      at.x = std::clamp(static_cast<float>(At(p, 0, 0)), desc_.MinClamp.x, desc_.MaxClamp.x);
-      at.z = std::clamp(static_cast<float>(At(p, 2, 0)), desc_.MinClamp.y, desc_.MaxClamp.y);
-      controls->FollowTarget->SetPosition(at);
-      controls->DragCam->fieldOfView = desc_.MinFov;
+      const engine::Vec3 figure{
+          static_cast<float>(At(p, 0, 0)),
+          static_cast<float>(At(p, 1, 0) + hold) + LevelFraming::kFigureMiddle,
+          static_cast<float>(At(p, 2, 0))};
+      const engine::Vec3 wanted = LevelFraming::Centring(figure, at.y);
+      controls->DragCam->fieldOfView = controls->MinZoom;
+      const float aspect = cam ? cam->aspect() : LevelFraming::kAuthoredAspect;
+      const float reach = LevelFraming::PanReach(
+          engine::Camera::FitFov(controls->MinZoom, cam ? cam->fitAspect : 0, aspect), aspect);
+      const engine::Vec2 kept =
+          LevelFraming::ClampPan({wanted.x, wanted.z}, controls->minClamp, controls->maxClamp,
+                                 controls->seatCentres, reach);
+      controls->FollowTarget->SetPosition({kept.x, at.y, kept.y});
       e_.Frame(kStep);
       View v = Look("MinFov on seat " + seat.value("id", ""));
       CheckSeats(v, seat.value("id", ""));
@@ -549,6 +541,9 @@ class LevelLook {
   std::set<std::string> features_, tables_;
   std::vector<std::string> texts_;
   std::vector<std::string> out_;
+  // Findings of the opening view, figures left out, and whether one screen is done.
+  std::set<std::string> said_;
+  bool seenOnce_ = false;
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/Game.hpp"
+#include "app/LevelScene.hpp"
 #include "app/art/ArtShowcase.hpp"
 #include "app/art/PictureArt.hpp"
 #include "app/art/SoundArt.hpp"
@@ -18,6 +19,7 @@
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/SaveFile.hpp"
 #include "platform/Screen.hpp"
 #include "platform/Storage.hpp"
 #include "platform/desktop/SdlAudio.hpp"
@@ -153,10 +155,18 @@ int RunWindow(const CommandLine& given) {
     // PLACECARDS_SCENE=showcase opens the art showcase instead of the home screen.
     const char* scene = std::getenv("PLACECARDS_SCENE");
     RegisterArtShowcase(engine, dataDir);
-    if (scene && std::string(scene) == "showcase")
+    // PLACECARDS_LEVEL=P/L (both from 1) opens level L of pack P at once, to look at it.
+    int pack = 0, level = 0;
+    const char* open = std::getenv("PLACECARDS_LEVEL");
+    if (scene && std::string(scene) == "showcase") {
       engine.LoadSceneNow(kArtShowcaseIndex);
-    else
+    } else if (open && std::sscanf(open, "%d/%d", &pack, &level) == 2 && pack >= 1 && level >= 1) {
+      engine::SaveFile::Of(engine).SaveInt("DataCurrentWorld", pack - 1);
+      engine::SaveFile::Of(engine).SaveInt("DataCurrentLevel", level - 1);
+      engine.LoadSceneNow(LevelScene::BuildIndexOf(pack - 1));
+    } else {
       engine.LoadSceneNow(engine.FirstSceneIndex());
+    }
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 last = SDL_GetPerformanceCounter();
     bool shotTaken = false;

@@ -204,10 +204,11 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   PowerUpParts compass = PowerUpButton(e, "CompassPowerUp", powerUps, {440, 0, 0}, "icon:compass",
                                        UiBuild::OnUi(uiRef, &Uicontoller::CompassPowerUp));
 
-  // Zooms fully out and brings the view back over the level, in 1 s: a round button at the top
-  // right of the view, below the gear and the tutorial's banners, in the power-ups' style, 150
-  // logical pixels (50 CSS pixels on a 360 px phone).
-  SceneObject* zoomOut = UiBuild::Ui(e, "ZoomOutManual", panel, {455, 460, 0}, {150, 150});
+  // Zooms fully out and brings the view back over the level, in 1 s: a round button in the
+  // power-ups' row, beside the compass, in their style, 150 logical pixels (50 CSS pixels on a
+  // 360 px phone). In the row it covers nothing of the level: the opening view frames the level
+  // in the part of the screen above it.
+  SceneObject* zoomOut = UiBuild::Ui(e, "ZoomOutManual", powerUps, {265, 0, 0}, {150, 150});
   UiBuild::Picture(zoomOut, "circle", true);
   UiBuild::Picture(UiBuild::Ui(e, "Icon", zoomOut, {}, {104, 104}), "icon:zoom_out");
   UiBuild::ButtonOn(zoomOut, [controls = engine::Ref<SwipeControls>(cams.controls)] {

@@ -25,6 +25,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
+#include "puzzle/LevelFootprint.hpp"
 
 using engine::Vec3;
 
@@ -150,6 +151,7 @@ engine::SceneObject* LevelTemplate::Build(engine::Engine& e, const LevelDesc& le
     seat->MainTableParent.Reset(table != tables.end() ? table->second : model->transform());
     result.seats[s.id].Reset(seat);
   }
+  result.framed = LevelFootprint::FramedCorners(level);
 
   for (const auto& w : level.walkers) {
     if (!w.character || w.PathPoints.empty()) continue;

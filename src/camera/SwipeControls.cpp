@@ -5,6 +5,7 @@
 #include "content/LevelData.hpp"
 #include "content/LevelListData.hpp"
 #include "content/SharedEvent.hpp"
+#include "layout/LevelFraming.hpp"
 #include "level/DraggableObject.hpp"
 #include "level/LevelManager.hpp"
 #include "platform/Camera.hpp"
@@ -147,7 +148,11 @@ void SwipeControls::ZoomStep(float delta, float speed) {
     float t = engine::Clamp01(engine().time().deltaTime * speed);
     Vec3 p = FollowTarget->position();
     Vec3 home{FollowTargetStartPos.x, p.y, FollowTargetStartPos.z};
-    FollowTarget->SetPosition(engine::Lerp(p, home, t));
+    FollowTarget->SetPosition(Kept(engine::Lerp(p, home, t)));
+  } else if (delta < 0 && FollowTarget && !seatCentres.empty()) {
+    // Zooming in narrows the reach: a view far from every seat follows the nearest one in.
+    const Vec3 p = FollowTarget->position(), kept = Kept(p);
+    if (engine::SqrDistance(p, kept) >= kMovedEpsilonSq) FollowTarget->SetPosition(kept);
   }
   CanDrag = DragCam->fieldOfView < MaxZoom;
 }
@@ -175,8 +180,7 @@ void SwipeControls::DragStep() {
   float dx = pointer.x - dragOrigin.x;
   float dy = pointer.y - dragOrigin.y;
   Vec3 t = FollowTarget->position();
-  Vec3 moved{Clamp(t.x - dx * LerpValue, minClamp.x, maxClamp.x), t.y,
-             Clamp(t.z - dy * LerpValue, minClamp.y, maxClamp.y)};
+  Vec3 moved = Kept({t.x - dx * LerpValue, t.y, t.z - dy * LerpValue});
   if (engine::SqrDistance(moved, t) >= kMovedEpsilonSq) Raise(MoveEvent);
   FollowTarget->SetPosition(moved);
   dragOrigin = pointer;
@@ -194,7 +198,7 @@ void SwipeControls::ReleaseCheck() {
 void SwipeControls::MoveTargetTo(Vec3 Pos) {
   if (!FollowTarget) return;
   Vec3 t = FollowTarget->position();
-  Vec3 to{Clamp(Pos.x, minClamp.x, maxClamp.x), t.y, Clamp(Pos.z, minClamp.y, maxClamp.y)};
+  Vec3 to = Kept({Pos.x, t.y, Pos.z});
   engine::Ref<SwipeControls> self(this);
   engine::Tweens::Of(engine())
       .Move(FollowTarget.get(), to, kGlideSeconds)
@@ -256,6 +260,19 @@ engine::SceneObject* SwipeControls::GetClickableObject() {
   if (!card || !card->can_Be_Selected) return nullptr;
   card->isselected = true;
   return obj;
+}
+
+Vec3 SwipeControls::Kept(Vec3 p) const {
+  Vec2 at{Clamp(p.x, minClamp.x, maxClamp.x), Clamp(p.z, minClamp.y, maxClamp.y)};
+  if (!seatCentres.empty() && DragCam) {
+    const engine::Camera* cam = mainCam.get();
+    const float aspect = cam ? cam->aspect() : LevelFraming::kAuthoredAspect;
+    const float fov =
+        engine::Camera::FitFov(DragCam->fieldOfView, cam ? cam->fitAspect : 0, aspect);
+    at = LevelFraming::ClampPan(at, minClamp, maxClamp, seatCentres,
+                                LevelFraming::PanReach(fov, aspect));
+  }
+  return {at.x, p.y, at.y};
 }
 
 bool SwipeControls::LevelAllowsCamera() const {

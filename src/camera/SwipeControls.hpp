@@ -2,6 +2,8 @@
 // target over the ground, pinches (or the wheel) zoom its lens.
 #pragma once
 
+#include <vector>
+
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
@@ -73,6 +75,11 @@ class SwipeControls : public engine::Component {
   /// level controller on its creation.
   engine::Vec2 minClamp;
   engine::Vec2 maxClamp;
+  /// Where the target stands to show each seat in the middle of the view (x: world X, y: world
+  /// Z; `LevelFraming::PanBounds`), written with the bounds. Drags, glides and zoom steps keep
+  /// the target within reach of one of them, a reach that shrinks as the view zooms in
+  /// (`LevelFraming::ClampPan`), so that a seat is always in sight. Empty: the bounds alone.
+  std::vector<engine::Vec2> seatCentres;
   /// The level's camera centre (`CameraCenter`), copied before the first frame (world units).
   engine::Vec3 FollowTargetStartPos;
   /// Raised on every drag step that moves the target. Shared events outlive every scene; null
@@ -111,6 +118,9 @@ class SwipeControls : public engine::Component {
   void ReleaseCheck();
   bool LevelAllowsCamera() const;
   bool LevelIsOver() const;
+  /// `p` (world) with X and Z kept to the pan bounds and within reach of a seat at the lens
+  /// `DragCam` has now.
+  engine::Vec3 Kept(engine::Vec3 p) const;
 
   // True while the running drag has an origin taken by this control (a press, or the first drag
   // step after someone else marked a drag as in progress).

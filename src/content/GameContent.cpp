@@ -58,6 +58,7 @@ engine::SceneObject* GameContent::BuildDesc(engine::Engine& e, const LevelDesc& 
   data->MaxClamp = desc.MaxClamp;
   data->candraglevel = desc.candraglevel;
   data->canzoomlevel = desc.canzoomlevel;
+  data->FramedPoints = std::move(built.framed);
   for (const auto& set : desc.LevelOrder) {
     OrderSequence seq;
     for (const auto& p : set) {

@@ -3,6 +3,9 @@
 
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/Math.hpp"
 
 #include "platform/Ref.hpp"
 
@@ -12,4 +15,6 @@ class Slots;  // a level component, built by the app
 struct LevelBuildResult {
   /// Seat id (as in the level file) -> that instance's seat. Every seat of the level must be here.
   std::unordered_map<std::string, engine::Ref<Slots>> seats;
+  /// What the opening view must show (the level record's `FramedPoints`).
+  std::vector<engine::Vec3> framed;
 };

@@ -33,4 +33,8 @@ class LevelData : public engine::Component {
   /// Panning and zooming work only while both are true.
   bool candraglevel = true;
   bool canzoomlevel = true;
+  /// What the opening view frames (level space, world units, relative to this object): the
+  /// corners of every seat's furniture, seated figure and name and of every landmark a hint
+  /// names. Empty: the view opens on `CameraCenter` at `MaxFov`.
+  std::vector<engine::Vec3> FramedPoints;
 };

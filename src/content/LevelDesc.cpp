@@ -26,7 +26,7 @@ LevelDesc LevelDesc::Of(const LevelFile& f,
   for (const auto& set : f.HintOrders) {
     std::vector<Hint> hints;
     for (const auto& h : set) {
-      Hint line{h.text, {}};
+      Hint line{h.text, {}, h.rule};
       for (const auto& who : h.RefId)
         if (const NpcInfo* npc = find(who)) line.RefId.push_back(npc);
       hints.push_back(std::move(line));

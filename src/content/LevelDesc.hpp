@@ -33,6 +33,9 @@ struct LevelDesc : LevelRecord {
   struct Hint {
     std::string text;
     std::vector<const NpcInfo*> RefId;
+    /// The line's rule as the file has it (null for none): the game reads only which landmarks
+    /// it names, so that the opening view shows them.
+    nlohmann::json rule;
   };
 
   /// The file, relative to the data folder ("levels/pack_1/01.json").

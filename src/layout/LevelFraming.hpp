@@ -39,16 +39,51 @@ class LevelFraming {
   };
 
   /// The pan bounds of the followed point (x: world X, y: world Z) for a level whose authored
-  /// bounds are `minClamp`..`maxClamp` and whose seats stand at `seats` (world positions): the
-  /// authored bounds cut to the seats' extent plus `margin`, so the middle of the view is always
-  /// over the seats and a pan never pushes them off the screen, at any zoom. Where the two do not
-  /// meet, the authored bounds are kept.
-  static void PanBounds(engine::Vec2& minClamp, engine::Vec2& maxClamp,
-                        const std::vector<engine::Vec3>& seats, float margin = 0);
+  /// bounds are `minClamp`..`maxClamp` and whose seated figures' middles stand at `seats`
+  /// (world), the followed point moving on the plane at `height`. Returns each seat's centring
+  /// point (`Centring`), where the followed point shows that seat in the middle of the view. The
+  /// bounds become the authored ones cut to those points' extent plus `margin`, and then grown
+  /// to hold every one of them, so that the player can always bring any seat to the middle.
+  static std::vector<engine::Vec2> PanBounds(engine::Vec2& minClamp, engine::Vec2& maxClamp,
+                                             const std::vector<engine::Vec3>& seats, float height,
+                                             float margin = 0);
+
+  /// Share of the screen's half width (as 9:16 shows it) the followed point may stray from the
+  /// nearest seat's centring point.
+  static constexpr float kReachShare = 0.65f;
+  /// How far (world units) the followed point may stray from the nearest seat's centring point
+  /// at a lens that shows `effectiveFov` degrees up the screen on a screen of `aspect` (width
+  /// over height): the seat then stays well inside the screen across and the free view up.
+  static float PanReach(float effectiveFov, float aspect);
+  /// `p` (x: world X, y: world Z) within `lo`..`hi`, then within `reach` of one of `centres`
+  /// (moved straight towards the nearest one when it is not): the followed point of a pan at
+  /// every zoom. No centres: the box alone.
+  static engine::Vec2 ClampPan(engine::Vec2 p, engine::Vec2 lo, engine::Vec2 hi,
+                               const std::vector<engine::Vec2>& centres, float reach);
 
   /// The player's view with the followed point at `target` (world) and the lens at `fov`, with
   /// the lens shift of `opening` (the level's opening view on the same screen).
   static View Panned(const View& opening, engine::Vec3 target, float fov);
+
+  /// How high a seated figure's middle stands over its seat's hold point (world units).
+  static constexpr float kFigureMiddle = 0.45f;
+  /// Screen pixels kept free around what the opening view frames, inside `layout.view`.
+  static constexpr float kFrameMargin = 24;
+
+  /// The opening view of a level that must show `points` (world): from the usual direction, the
+  /// followed point on the plane at height `height` (the level's `CameraCenter` height) where
+  /// the points' picture is centred in `layout.view` (across, on the screen's middle line, the
+  /// view's side nearer to it bounding both halves), and the lens as narrow as keeps them all
+  /// inside it with `kFrameMargin` to spare, but never narrower than `closest` (the level's
+  /// `MinFov`, degrees as authored). The lens is given as authored for 9:16 (`fov`, with
+  /// `fitAspect`), so the zoom between it and `MinFov` means the same on every shape. No points:
+  /// `Opening(fallbackCentre, fallbackFov, ...)`.
+  static View Framed(const std::vector<engine::Vec3>& points, float height, float closest,
+                     engine::Vec3 fallbackCentre, float fallbackFov, engine::Vec2 screen,
+                     const HudLayout::Rects& layout);
+  /// The point a view follows (world, at the height of `view`'s followed point) that shows
+  /// `world` at the middle of the screen's axis (the middle of `layout.view` after the shift).
+  static engine::Vec3 Centring(engine::Vec3 world, float height);
 
   /// The opening view of a level whose camera centre is `centre` (the level's `CameraCenter`,
   /// where the level is placed) and whose widest lens is `maxFov` (`MaxFov`), on a `screen` with

@@ -127,11 +127,16 @@ void LevelManager::Awake() {
   if (controls) {
     controls->minClamp = data->MinClamp;
     controls->maxClamp = data->MaxClamp;
-    // The view's middle stays over the seats, so a pan never pushes them off the screen.
+    // The view's middle stays near a seat at every zoom, so a pan never loses the level, and
+    // any seated figure can be brought to the middle of the view.
     std::vector<engine::Vec3> seats;
-    for (Slots* slot : engine().FindObjectsOfType<Slots>())
-      seats.push_back(slot->transform()->position());
-    LevelFraming::PanBounds(controls->minClamp, controls->maxClamp, seats);
+    for (Slots* slot : engine().FindObjectsOfType<Slots>()) {
+      const engine::Transform* hold = slot->HoldPos ? slot->HoldPos.get() : slot->transform();
+      seats.push_back(hold->position() + engine::Vec3{0, LevelFraming::kFigureMiddle, 0});
+    }
+    const float height = controls->FollowTarget ? controls->FollowTarget->position().y : spawn.y;
+    controls->seatCentres =
+        LevelFraming::PanBounds(controls->minClamp, controls->maxClamp, seats, height);
   }
 }
 

@@ -1,7 +1,10 @@
 #include "level_ui/DisplayLayout.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "camera/SwipeControls.hpp"
 #include "content/HintDataList.hpp"
@@ -16,6 +19,7 @@
 #include "platform/Renderer.hpp"
 #include "platform/Screen.hpp"
 #include "platform/Transform.hpp"
+#include "platform/VirtualCamera.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiRect.hpp"
@@ -195,10 +199,56 @@ void DisplayLayout::LayoutNow() {
     PlaceAt(moreCue->transform(), {r.hints.center().x, r.hints.y + pad + 24});
   }
 
-  if (camera && controls) {
+  if (camera && controls) FrameOpening(size);
+}
+
+void DisplayLayout::FrameOpening(engine::Vec2 size) {
+  const HudLayout::Rects& r = rects_;
+  const LevelData* data =
+      LevelManager::HasInstance() ? LevelManager::Instance()->currentLevelData.get() : nullptr;
+  // Framed again only when the screen or the free view changes.
+  const float inputs[6] = {size.x, size.y, r.view.x, r.view.y, r.view.width, r.view.height};
+  if (framed_ && data == framedLevel_ &&
+      std::equal(std::begin(inputs), std::end(inputs), std::begin(framedFor_)))
+    return;
+  if (!data) {
     const LevelFraming::View v =
         LevelFraming::Opening(controls->FollowTargetStartPos, controls->MaxZoom, size, r);
     camera->fitAspect = v.fitAspect;
     camera->lensShiftY = v.lensShiftY;
+    return;
   }
+  const engine::Vec3 origin = data->transform()->position();
+  std::vector<engine::Vec3> points;
+  points.reserve(data->FramedPoints.size());
+  for (const engine::Vec3& p : data->FramedPoints)
+    points.push_back(origin + p);
+  engine::Transform* target = controls->FollowTarget.get();
+  const float height = target ? target->position().y : origin.y + data->CameraCenter.y;
+  const LevelFraming::View v = LevelFraming::Framed(
+      points, height, data->MinFov, origin + data->CameraCenter, data->MaxFov, size, r);
+  camera->fitAspect = v.fitAspect;
+  camera->lensShiftY = v.lensShiftY;
+
+  // The opening view is where the camera starts, where zooming out draws it back and the
+  // widest the zoom goes. A player who has moved the view keeps it when the screen turns.
+  const engine::Vec3 followed = v.lookAt - LevelFraming::kDragAim;
+  engine::VirtualCamera* drag = controls->DragCam.get();
+  const bool atOpening =
+      !framed_ || data != framedLevel_ ||
+      (target && engine::SqrDistance(target->position(), controls->FollowTargetStartPos) < 1e-4f &&
+       drag && std::fabs(drag->fieldOfView - controls->MaxZoom) < 0.01f);
+  controls->FollowTargetStartPos = followed;
+  controls->MaxZoom = v.fov;
+  controls->MinZoom = std::min(data->MinFov, v.fov);
+  if (atOpening) {
+    if (target) target->SetPosition({followed.x, target->position().y, followed.z});
+    if (drag) drag->fieldOfView = v.fov;
+    if (controls->HintCam) controls->HintCam->fieldOfView = v.fov;
+  } else if (drag) {
+    drag->fieldOfView = std::clamp(drag->fieldOfView, controls->MinZoom, controls->MaxZoom);
+  }
+  std::copy(std::begin(inputs), std::end(inputs), std::begin(framedFor_));
+  framedLevel_ = data;
+  framed_ = true;
 }

@@ -60,10 +60,17 @@ class DisplayLayout : public engine::Component {
 
  private:
   float FitHintLines();
+  /// Frames the level's opening view for the screen (`LevelFraming::Framed`) and makes it the
+  /// camera control's start, its home and its widest zoom.
+  void FrameOpening(engine::Vec2 size);
   /// The most cards and the tallest hint list (logical pixels) the level ever shows at once.
   bool PlanLevel();
   HudLayout::Rects rects_;
   bool planned_ = false;
   int plannedCards_ = 0;
   float plannedHints_ = 0;
+  // What the opening view was last framed for: the screen's size and the free view.
+  float framedFor_[6] = {};
+  const void* framedLevel_ = nullptr;
+  bool framed_ = false;
 };

@@ -66,15 +66,16 @@ TEST_F(LevelSceneCamera, AFingerOnACardMovesTheCardAndNotTheView) {
   Finger({{1, at + Vec2{150, 800}}, {2, {900, 1700}}});
   Finger({{1, at + Vec2{150, 800}}, {2, {700, 1500}}});
   EXPECT_FALSE(controls->isDragging);
-  EXPECT_EQ(target(), Vec3{});
+  EXPECT_EQ(target(), controls->FollowTargetStartPos);
   EXPECT_FLOAT_EQ(controls->DragCam->fieldOfView, controls->MaxZoom);
   Finger({});
   Wait(1);
 
+  const float startX = target().x;
   Finger({{1, {540, 1500}}});
   Finger({{1, {590, 1500}}});
   EXPECT_TRUE(controls->isDragging);
-  EXPECT_NEAR(target().x, -50 * content->catalogue.DragSensitivity, 1e-4f);
+  EXPECT_NEAR(target().x, startX - 50 * content->catalogue.DragSensitivity, 1e-4f);
   Finger({});
 }
 

@@ -20,7 +20,9 @@ TEST_F(PanelsFixture, TheZoomOutButtonBringsTheWholeLevelBackInOneSecond) {
   MoveTo({300, 1200}, 20);
   Release();
   Wait(0.5f);
-  ASSERT_LT(cam.DragCam->fieldOfView, cam.MaxZoom - 5);
+  // The opening view frames this small level tightly: the zoom goes from there to its closest.
+  ASSERT_FLOAT_EQ(cam.DragCam->fieldOfView, cam.MinZoom);
+  ASSERT_LT(cam.MinZoom, cam.MaxZoom - 3);
   ASSERT_GT((ScreenOf(Seat("s1")) - seatAtStart).Length(), 100.0f);
 
   Tap("ZoomOutManual");

@@ -341,12 +341,12 @@ TEST_F(LevelPlayFixture, TheHoverHapticPlaysOncePerSeatEntry) {
   DraggableObject* mia = Card("mia");
   engine::Vec2 s1 = ScreenOf(Seat("s1"));
   Press(ScreenOf(mia));
-  MoveTo(s1);
   engine::Haptics::Of(*engine).TakePlayed();
+  MoveTo(s1);
   Wait(0.5f);
   MoveTo(s1 + engine::Vec2{4, 3}, 6);  // wandering over the same seat
   EXPECT_EQ(Played(HapticKind::kMediumImpact), 1);
-  MoveTo({540, 1780});  // off every seat
+  MoveTo({540, 1900});  // over the top bar, off every seat
   MoveTo(s1);
   Wait(0.2f);
   EXPECT_EQ(Played(HapticKind::kMediumImpact), 2);

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 
 struct Case {
   const char* file;
-  const char* expected;  // a phrase of the finding; empty: nothing to find
+  const char* expected;     // a phrase of the finding; empty: nothing to find
+  const char* absent = "";  // a phrase no finding may have
 };
 
 // Each fixture is the first one with one thing changed.
@@ -27,8 +28,10 @@ const std::vector<Case>& Cases() {
       {"hidden-seat.json", "seat s2 is"},
       // The plant the hint names stands behind a bookshelf.
       {"hidden-landmark.json", "the plant at (-2.8, 1) is 100% hidden, mostly by the shelf"},
-      // The lamp stands so far forward that the hint list covers it.
-      {"landmark-under-display.json", "mostly by the heads-up display"},
+      // The lamp stands so far forward that a view framed on the seats alone would leave it
+      // under the hint list: the opening view frames it too, so nothing of the display hides
+      // it, and all that is left to say is that it stands by no seat in particular.
+      {"landmark-under-display.json", "\"lamp\" does not single out its seats", "display"},
       // The plant stands between the marked seat and its unmarked neighbour.
       {"ambiguous-feature.json", "\"plant\" does not single out its seats: unmarked s2"},
       // "the big plant" with two plants of one size.
@@ -74,6 +77,11 @@ TEST_P(AsSeen, EachRuleIsCaughtByTheLevelThatBreaksIt) {
   EXPECT_NE(all.find(c.expected), std::string::npos)
       << c.file << ": expected \"" << c.expected << "\" among:\n"
       << all;
+  if (*c.absent) {
+    EXPECT_EQ(all.find(c.absent), std::string::npos)
+        << c.file << ": no \"" << c.absent << "\" expected among:\n"
+        << all;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, AsSeen, testing::Range<size_t>(0, Cases().size()),

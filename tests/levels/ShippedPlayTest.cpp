@@ -13,6 +13,7 @@
 
 #include "content/ContentLoader.hpp"
 #include "level/DummyCharacters.hpp"
+#include "level_ui/DisplayLayout.hpp"
 #include "support/LevelScenePlay.hpp"
 
 namespace {
@@ -82,11 +83,15 @@ TEST_P(ShippedPlay, SeatingEveryCardOnItsSeatWinsTheLevel) {
   const ShippedLevel& l = GetParam();
   ASSERT_NE(shipped, nullptr);
   Boot(l.pack, l.level);
-  // Zoomed out, the whole level shows above the tray and the hint list.
+  // Zoomed out, the whole level shows in the part of the screen the display leaves free.
+  const DisplayLayout* display = engine->FindObjectOfType<DisplayLayout>();
+  ASSERT_NE(display, nullptr);
+  const engine::Rect view = display->rects().view;
   for (auto* s : engine->FindObjectsOfType<Slots>(false)) {
     engine::Vec2 at = ScreenOf(s);
-    EXPECT_TRUE(at.x > 40 && at.x < 1040 && at.y > 880 && at.y < 1880)
-        << s->gameObject()->name() << " is at " << at.x << ", " << at.y << " on the screen";
+    EXPECT_TRUE(view.Contains(at))
+        << s->gameObject()->name() << " is at " << at.x << ", " << at.y
+        << " on the screen, the view " << view.y << " to " << view.yMax();
   }
   int expectedHearts = 3;
   if (l.wrongFirst) {
