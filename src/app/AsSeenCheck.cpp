@@ -522,11 +522,10 @@ class LevelLook {
       const engine::Vec3 wanted = LevelFraming::Centring(figure, at.y);
       controls->DragCam->fieldOfView = controls->MinZoom;
       const float aspect = cam ? cam->aspect() : LevelFraming::kAuthoredAspect;
-      const float reach = LevelFraming::PanReach(
-          engine::Camera::FitFov(controls->MinZoom, cam ? cam->fitAspect : 0, aspect), aspect);
-      const engine::Vec2 kept =
-          LevelFraming::ClampPan({wanted.x, wanted.z}, controls->minClamp, controls->maxClamp,
-                                 controls->seatCentres, reach);
+      const engine::Vec2 kept = LevelFraming::KeepPan(
+          {wanted.x, wanted.z}, controls->minClamp, controls->maxClamp, controls->seatCentres,
+          {controls->FollowTargetStartPos.x, controls->FollowTargetStartPos.z}, controls->MinZoom,
+          controls->MinZoom, controls->MaxZoom, cam ? cam->fitAspect : 0, aspect);
       controls->FollowTarget->SetPosition({kept.x, at.y, kept.y});
       e_.Frame(kStep);
       View v = Look("MinFov on seat " + seat.value("id", ""));
@@ -607,4 +606,31 @@ std::vector<std::string> AsSeenCheck::Check(GameContent& content, int pack, int 
   LevelLook look(e, levelFile,
                  content.levels[static_cast<size_t>(pack)][static_cast<size_t>(level)]);
   return look.Run();
+}
+
+bool AsSeenCheck::Propose(const fs::path& data, GenerateOptions options, const CharacterNames& cast,
+                          uint32_t seeds, Proposal& out) {
+  const uint32_t first = options.seed;
+  static int made = 0;
+  const fs::path file =
+      fs::temp_directory_path() / ("placecards-proposed-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(++made) + ".json");
+  std::error_code ec;
+  bool found = false;
+  for (uint32_t k = 0; k < seeds && !found; ++k) {
+    options.seed = first + k;
+    nlohmann::ordered_json level = LevelGenerator::Generate(options, cast, out.error);
+    if (level.is_null()) continue;
+    std::ofstream(file) << level.dump();
+    std::vector<std::string> problems;
+    std::unique_ptr<GameContent> content = LoadWith(data, {file}, problems);
+    out.findings = content ? Check(*content, 0, 0, json::parse(level.dump())) : problems;
+    if (content && out.findings.empty()) {
+      out.level = std::move(level);
+      out.seed = options.seed;
+      found = true;
+    }
+  }
+  fs::remove(file, ec);
+  return found;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/LevelGenerator.hpp"
+
 class GameContent;
 
 /// The "as seen" check of the level tool. It boots the level's real scene headless (the game's
@@ -48,4 +50,19 @@ class AsSeenCheck {
   /// `levelFile`); empty when it reads as its hints mean.
   static std::vector<std::string> Check(GameContent& content, int pack, int level,
                                         const nlohmann::json& levelFile);
+
+  /// How many seeds `placecards-levels generate` tries, from the one asked for on.
+  static constexpr uint32_t kSeedsTried = 60;
+  /// What `Propose` found.
+  struct Proposal {
+    nlohmann::ordered_json level;       // the level that passed; null when none did
+    uint32_t seed = 0;                  // the seed that gave it
+    std::vector<std::string> findings;  // what the last level tried broke, as `Check` says it
+    std::string error;                  // why the generator gave no level, when it never did
+  };
+  /// A level of `options` (with the cast and values of `data`) that the generator's hint check
+  /// and these rules both pass: the seeds `options.seed` to `options.seed + seeds - 1` in turn,
+  /// the first whose level reads as meant. False when none does.
+  static bool Propose(const std::filesystem::path& data, GenerateOptions options,
+                      const CharacterNames& cast, uint32_t seeds, Proposal& out);
 };

@@ -31,8 +31,10 @@ const char* kUsage =
     "  placecards-levels generate --size N [--sets K] [--all-at-once] [--spare S]\n"
     "                            [--style pack_1..pack_4] [--seed N] [--cast id,id,...]\n"
     "                            [--data DIR] [--out FILE]\n"
-    "      Proposes a level of N characters in K sets with S empty seats, and writes it to\n"
-    "      FILE (or standard output). The same seed gives the same level.\n";
+    "      Proposes a level of N characters in K sets with S empty seats that passes check\n"
+    "      (the as-seen rules too: when a seed's level does not read as meant, the next seeds\n"
+    "      are tried, up to 60), and writes it to FILE (or standard output). The same seed\n"
+    "      gives the same level.\n";
 
 bool ReadJson(const fs::path& path, json& out, std::string& error) {
   std::ifstream in(path);
@@ -201,6 +203,35 @@ std::string Pretty(const nlohmann::ordered_json& j, int indent) {
   return out + std::string(indent, ' ') + (j.is_array() ? "]" : "}");
 }
 
+// Proposes a level for `options` that passes the hint check and the as-seen rules (see
+// `AsSeenCheck::Propose`), saying on standard error which seed it took, or what the last seed's
+// level broke when none would do.
+bool GenerateAsSeen(const fs::path& data, const GenerateOptions& options,
+                    const CharacterNames& cast, nlohmann::ordered_json& out) {
+  AsSeenCheck::Proposal p;
+  if (AsSeenCheck::Propose(data, options, cast, AsSeenCheck::kSeedsTried, p)) {
+    if (p.seed != options.seed)
+      std::fprintf(stderr,
+                   "placecards-levels: seeds %u to %u gave levels that do not read as meant; "
+                   "this is seed %u\n",
+                   options.seed, p.seed - 1, p.seed);
+    out = std::move(p.level);
+    return true;
+  }
+  if (p.findings.empty()) {
+    std::fprintf(stderr, "placecards-levels: %s\n", p.error.c_str());
+    return false;
+  }
+  std::fprintf(stderr,
+               "placecards-levels: no level of seeds %u to %u reads as its hints mean on the "
+               "screen; the last one:\n",
+               options.seed, options.seed + AsSeenCheck::kSeedsTried - 1);
+  for (const auto& f : p.findings)
+    std::fprintf(stderr, "  %s\n", f.c_str());
+  std::fprintf(stderr, "Try other options (more spare seats, another style) or another seed.\n");
+  return false;
+}
+
 bool ParseInt(const char* s, long& out) {
   char* end = nullptr;
   out = std::strtol(s, &end, 10);
@@ -288,11 +319,8 @@ int main(int argc, char** argv) {
   std::stringstream ids(castList);
   for (std::string id; std::getline(ids, id, ',');)
     if (!id.empty()) options.cast.push_back(id);
-  nlohmann::ordered_json level = LevelGenerator::Generate(options, cast, error);
-  if (level.is_null()) {
-    std::fprintf(stderr, "placecards-levels: %s\n", error.c_str());
-    return 1;
-  }
+  nlohmann::ordered_json level;
+  if (!GenerateAsSeen(data, options, cast, level)) return 1;
   std::string text = Pretty(level, 0) + "\n";
   if (out.empty()) {
     std::fputs(text.c_str(), stdout);

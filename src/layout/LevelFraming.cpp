@@ -145,6 +145,28 @@ engine::Vec2 LevelFraming::ClampPan(engine::Vec2 p, engine::Vec2 lo, engine::Vec
   return *nearest + (p - *nearest) * (reach / d);
 }
 
+engine::Vec2 LevelFraming::KeepPan(engine::Vec2 p, engine::Vec2 lo, engine::Vec2 hi,
+                                   const std::vector<engine::Vec2>& centres, engine::Vec2 home,
+                                   float fov, float closest, float widest, float fitAspect,
+                                   float aspect) {
+  float farthest = 0;
+  for (const engine::Vec2& c : centres)
+    farthest = std::max(farthest, (c - home).Length());
+  auto tanHalf = [&](float f) {
+    return std::tan(engine::Camera::FitFov(f, fitAspect, aspect) * engine::kDeg2Rad * 0.5f);
+  };
+  float share = 1;
+  if (widest - closest > 0.5f)
+    share = std::clamp((tanHalf(widest) - tanHalf(fov)) / (tanHalf(widest) - tanHalf(closest)),
+                       0.0f, 1.0f);
+  // A little way even at the opening lens, so a drag there is felt.
+  const float radius = farthest * (kHomeShare + (1 - kHomeShare) * share);
+  const engine::Vec2 off = p - home;
+  if (off.SqrLength() > radius * radius) p = home + off * (radius / off.Length());
+  return ClampPan(p, lo, hi, centres,
+                  PanReach(engine::Camera::FitFov(fov, fitAspect, aspect), aspect));
+}
+
 LevelFraming::View LevelFraming::Panned(const View& opening, Vec3 target, float fov) {
   View v = opening;
   v.position = target + kDragOffset;

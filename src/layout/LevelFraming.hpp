@@ -61,6 +61,19 @@ class LevelFraming {
   static engine::Vec2 ClampPan(engine::Vec2 p, engine::Vec2 lo, engine::Vec2 hi,
                                const std::vector<engine::Vec2>& centres, float reach);
 
+  /// Share of the way to the farthest seat a pan may go at the opening lens.
+  static constexpr float kHomeShare = 0.25f;
+  /// The followed point of a pan at the lens `fov` (degrees as authored, widened by `fitAspect`
+  /// on a screen of `aspect`) in a level whose zoom runs from `closest` to `widest` (the opening
+  /// lens) and whose opening view follows `home`: first kept within a distance of `home` that is
+  /// `kHomeShare` of the way to the farthest seat at the opening lens and all of it at the
+  /// closest one (growing with the zoom's magnification), so that the level stays in sight
+  /// zoomed out, then `ClampPan`.
+  static engine::Vec2 KeepPan(engine::Vec2 p, engine::Vec2 lo, engine::Vec2 hi,
+                              const std::vector<engine::Vec2>& centres, engine::Vec2 home,
+                              float fov, float closest, float widest, float fitAspect,
+                              float aspect);
+
   /// The player's view with the followed point at `target` (world) and the lens at `fov`, with
   /// the lens shift of `opening` (the level's opening view on the same screen).
   static View Panned(const View& opening, engine::Vec3 target, float fov);

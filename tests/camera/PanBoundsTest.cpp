@@ -42,6 +42,7 @@ TEST(PanBounds, AtEveryZoomAndEveryPanOfEveryShippedLevelASeatStaysInView) {
                                  level.CameraCenter, level.MaxFov, screen.size, layout);
         Vec2 lo = level.MinClamp, hi = level.MaxClamp;
         const std::vector<Vec2> centres = LevelFraming::PanBounds(lo, hi, seats, 0);
+        const Vec2 home{opening.lookAt.x, opening.lookAt.z};
         ASSERT_EQ(centres.size(), seats.size());
         ASSERT_LE(lo.x, hi.x);
         ASSERT_LE(lo.y, hi.y);
@@ -52,14 +53,14 @@ TEST(PanBounds, AtEveryZoomAndEveryPanOfEveryShippedLevelASeatStaysInView) {
         };
         const float fovs[] = {level.MinFov, (level.MinFov + opening.fov) / 2, opening.fov};
         for (float fov : fovs) {
-          const float reach = LevelFraming::PanReach(
-              engine::Camera::FitFov(fov, opening.fitAspect, aspect), aspect);
           // Drags that try to go anywhere over the level and a good way beyond it.
           for (int i = 0; i <= 10; ++i)
             for (int j = 0; j <= 10; ++j) {
               const Vec2 wanted{lo.x - 3 + (hi.x - lo.x + 6) * i / 10,
                                 lo.y - 3 + (hi.y - lo.y + 6) * j / 10};
-              const Vec2 at = LevelFraming::ClampPan(wanted, lo, hi, centres, reach);
+              const Vec2 at =
+                  LevelFraming::KeepPan(wanted, lo, hi, centres, home, fov, level.MinFov,
+                                        opening.fov, opening.fitAspect, aspect);
               const LevelFraming::View v = LevelFraming::Panned(opening, {at.x, 0, at.y}, fov);
               int shown = 0;
               for (const Vec3& seat : seats)
@@ -74,10 +75,10 @@ TEST(PanBounds, AtEveryZoomAndEveryPanOfEveryShippedLevelASeatStaysInView) {
             }
         }
         // At the closest zoom, each seat's figure can be brought to the middle of the view.
-        const float closest = LevelFraming::PanReach(
-            engine::Camera::FitFov(level.MinFov, opening.fitAspect, aspect), aspect);
         for (size_t k = 0; k < seats.size(); ++k) {
-          const Vec2 at = LevelFraming::ClampPan(centres[k], lo, hi, centres, closest);
+          const Vec2 at =
+              LevelFraming::KeepPan(centres[k], lo, hi, centres, home, level.MinFov, level.MinFov,
+                                    opening.fov, opening.fitAspect, aspect);
           EXPECT_NEAR(at.x, centres[k].x, 1e-4f) << level.seats[k].id;
           EXPECT_NEAR(at.y, centres[k].y, 1e-4f) << level.seats[k].id;
           const Vec3 s =

@@ -101,3 +101,37 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, AsSeen, testing::Range<size_t>(0, Cases().siz
                          });
 
 }  // namespace
+
+namespace {
+
+TEST(AsSeenProposals, TheGeneratorProposesOnlyALevelThatReadsAsMeant) {
+  CharacterNames cast = {{"mia", "Mia"}, {"leo", "Leo"}, {"ada", "Ada"}, {"finn", "Finn"}};
+  GenerateOptions options;
+  options.characters = 3;
+  options.spareSeats = 1;
+  options.seed = 1;
+  options.cast = {"mia", "leo", "ada", "finn"};
+  AsSeenCheck::Proposal p;
+  ASSERT_TRUE(AsSeenCheck::Propose(PC_DATA_DIR, options, cast, AsSeenCheck::kSeedsTried, p))
+      << (p.findings.empty() ? p.error : p.findings.front());
+  EXPECT_GE(p.seed, options.seed);
+  // What it proposes, checked again from scratch, reads as meant.
+  const fs::path file = fs::temp_directory_path() / "placecards-proposal-test.json";
+  std::ofstream(file) << p.level.dump();
+  std::vector<std::string> problems;
+  auto content = AsSeenCheck::LoadWith(PC_DATA_DIR, {file}, problems);
+  ASSERT_NE(content, nullptr);
+  EXPECT_TRUE(AsSeenCheck::Check(*content, 0, 0, nlohmann::json::parse(p.level.dump())).empty());
+  fs::remove(file);
+}
+
+TEST(AsSeenProposals, NoSeedToTryMeansNoProposal) {
+  CharacterNames cast = {{"mia", "Mia"}, {"leo", "Leo"}};
+  GenerateOptions options;
+  options.characters = 2;
+  AsSeenCheck::Proposal p;
+  EXPECT_FALSE(AsSeenCheck::Propose(PC_DATA_DIR, options, cast, 0, p));
+  EXPECT_TRUE(p.level.is_null());
+}
+
+}  // namespace
