@@ -178,8 +178,16 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
     SceneObject* heart = UiBuild::Ui(e, "Heart" + std::to_string(i + 1), topBar,
                                      {-468.0f + 78 * i, 10, 0}, {68, 68});
     hearts.emplace_back(UiBuild::Picture(heart, "icon:heart"));
-    auto* burst = heart->AddComponent<engine::UiParticleEffect>();
+    // A lost heart breaks into pieces that drop into the view below it, aimed a little towards
+    // the screen's middle (the hearts sit at its top left corner): a burst upwards would leave
+    // the screen at once.
+    SceneObject* pieces = UiBuild::Ui(e, "HeartBurst", heart, {}, {10, 10});
+    pieces->transform()->SetLocalEulerAngles({0, 0, 210});
+    auto* burst = pieces->AddComponent<engine::UiParticleEffect>();
     burst->picture = "icon:heart";
+    burst->startSpeed = 500;
+    burst->spreadAngle = 40;
+    burst->startLifetime = 0.8f;
     heartBursts.emplace_back(burst);
   }
   SceneObject* coins = UiBuild::Ui(e, "Coins", topBar, {250, 10, 0}, {230, 80});
@@ -220,7 +228,7 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
 
   PanelAnimation* win = PanelTemplates::BuildWinPanel(e, hud, uiRef);
   PanelAnimation* fail = PanelTemplates::BuildFailPanel(
-      e, hud, uiRef, content.levelScene.PlayOnValue, hearts[1]->transform()->position());
+      e, hud, uiRef, content.levelScene.PlayOnValue, hearts[1]->transform());
 
   SceneObject* confetti = UiBuild::Ui(e, "ConfettiWin", hud, {540, 1400, 0}, {10, 10});
   auto* confettiBurst = confetti->AddComponent<engine::UiParticleEffect>();
@@ -312,6 +320,7 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   display->hintSpacing = layout->spacing;
   display->hintFontSize = HintLineTemplate::kFontSize;
   display->hintTextWidth = HintLineTemplate::kWidth - 80;
+  ui->Layout = display;
 
   TutorialTemplate::Build(e, hud, pv);
   // A press that lands on the display (the tray, the hint list, a button) or on the settings is

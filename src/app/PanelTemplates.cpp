@@ -169,7 +169,7 @@ PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hu
 
 PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* hud,
                                                engine::Ref<Uicontoller> ui, int playOnValue,
-                                               Vec3 displayHearts) {
+                                               engine::Transform* displayHeart) {
   SceneObject* panel = UiBuild::Ui(e, "FailPanel", hud, {540, 960, 0}, {1080, 1920});
   UiBuild::Place(panel, engine::ScreenAnchor::kCentre, {0, 0}, true);
   auto* anim = panel->AddComponent<PanelAnimation>();
@@ -195,11 +195,9 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
                UiBuild::OnUi(ui, &Uicontoller::LoadHomePage));
 
   SceneObject* target = UiBuild::Ui(e, "HeartsOnPanel", panel, {0, 130, 0}, {10, 10});
-  SceneObject* start = UiBuild::Ui(e, "HeartsOverDisplay", panel, {}, {10, 10});
-  start->transform()->SetPosition(displayHearts);
   // The same spacing and size as the display's own hearts, so the group sits right over them.
   SceneObject* hearts = UiBuild::Ui(e, "Hearts", panel, {}, {228, 64});
-  hearts->transform()->SetPosition(displayHearts);
+  if (displayHeart) hearts->transform()->SetPosition(displayHeart->position());
   std::vector<engine::Ref<engine::Image>> images;
   for (int i = 0; i < 3; ++i) {
     SceneObject* heart = UiBuild::Ui(e, "Heart" + std::to_string(i + 1), hearts,
@@ -211,7 +209,8 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
   anim->Button2 = playOn->transform();
   anim->HeartsContainer = hearts->transform();
   anim->TargetTransform = target->transform();
-  anim->HeartStartPos = start->transform();
+  // The display's own heart: the top bar follows the screen's top edge, on any shape.
+  anim->HeartStartPos = displayHeart;
   anim->HeartsImages = images;
   anim->ActiveHeart = "icon:heart";
   anim->DisabledHeart = "icon:heart_empty";

@@ -30,10 +30,11 @@ class PanelTemplates {
                                        engine::Ref<Uicontoller> ui);
   /// The fail panel: body with retry (`RetryButton`, Button1), play-on (`PlayOnButton`, Button2,
   /// showing `playOnValue` coins) and home (`LoadHomePage`), and the hearts group that starts
-  /// over the display's hearts at `displayHearts` (world position of the middle heart, pixels).
+  /// over the display's hearts: `displayHeart` is the display's middle heart, wherever the
+  /// layout of the screen has put it when the hearts fly.
   static PanelAnimation* BuildFailPanel(engine::Engine& e, engine::SceneObject* hud,
                                         engine::Ref<Uicontoller> ui, int playOnValue,
-                                        engine::Vec3 displayHearts);
+                                        engine::Transform* displayHeart);
   /// The compass display at `at` (world position, pixels): ring, countdown and two arrows.
   /// Its object is the display's `CompassCanvas`; the compass itself opens and closes `Visual`.
   static Compass* BuildCompass(engine::Engine& e, engine::SceneObject* hud, engine::Vec3 at);

@@ -215,7 +215,9 @@ void DraggableObject::WrongMove() {
   engine::Vec3 p = transform()->position();
   if (seat) {
     seat->WrongSelected();
-    if (seat->FallPos) p = seat->FallPos->position();
+    // The figure tumbles off beside the seat, where the player is looking.
+    Uicontoller* ui = LevelManager::Instance()->Uicontoller.get();
+    p = seat->FallPointInView(engine::Camera::main(engine()), ui ? ui->ViewRect() : engine::Rect{});
   }
   CurrentSlot.Reset(nullptr);
   worldicon* figure = worldIcon ? worldIcon->GetComponent<worldicon>() : nullptr;

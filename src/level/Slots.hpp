@@ -8,8 +8,10 @@
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Tween.hpp"
+#include "platform/ui/Rect.hpp"
 
 namespace engine {
+class Camera;
 class Collider;
 class Outline;
 class ParticleSystem;
@@ -62,6 +64,14 @@ class Slots : public engine::Component {
   void HighlightHint();
   /// One soft punch with the outline on.
   void ScaleEffect();
+
+  /// Where a figure dropped here by mistake lands, in world units: on the floor beside the seat
+  /// as `camera` shows it, as far from the seat as `FallPos` lies, on the side towards the middle
+  /// of `view` (the part of the screen the display leaves to the 3D view, logical pixels), and
+  /// drawn in towards that middle until the fallen figure and its fail sign show inside `view`.
+  /// So the player sees the mistake where it happened, never behind the seat or under the
+  /// display. Without a camera or a view: `FallPos` as authored.
+  engine::Vec3 FallPointInView(const engine::Camera* camera, engine::Rect view) const;
 
   /// Whether the seat's collider is switched on (false without a collider).
   bool colEnabled() const;

@@ -103,6 +103,13 @@ void worldicon::PlaceObject() {
 
 void worldicon::FallDownEffect(std::function<void()> callback, engine::Vec3 TargetPos) {
   if (characterAnim) characterAnim->SetTrigger("Fall");
+  // The fall starts where the body is seen, hovering over the seat, and ends with the body on
+  // the fall point itself.
+  if (Visual) {
+    const engine::Vec3 body = Visual->transform()->position();
+    Visual->transform()->SetLocalPosition(ogPos);
+    transform()->SetPosition(body);
+  }
   engine::Ref<worldicon> self(this);
   // The action is kept small (a Ref and a heap-held callback) so the tween stays pooled.
   auto cb = std::make_shared<std::function<void()>>(std::move(callback));

@@ -343,6 +343,9 @@ void PanelAnimation::MoveHeartsFirst(int amount) {
     InitPanel();
     return;
   }
+  // From over the display's hearts where they are now: the screen may have changed its shape
+  // since the panel was last closed.
+  if (HeartStartPos) HeartsContainer->SetPosition(HeartStartPos->position());
   HeartsContainer->gameObject()->SetActive(true);
   auto& tweens = engine::Tweens::Of(engine());
   tweens.Scale(HeartsContainer.get(), 1.5f, Speed).SetTarget(this);

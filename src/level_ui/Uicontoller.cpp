@@ -13,11 +13,13 @@
 #include "level/HintTextContainer.hpp"
 #include "level/LevelManager.hpp"
 #include "level/Slots.hpp"
+#include "level_ui/DisplayLayout.hpp"
 #include "level_ui/PanelAnimation.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Inspect.hpp"
 #include "platform/Log.hpp"
 #include "platform/Prefs.hpp"
+#include "platform/Screen.hpp"
 #include "platform/Transform.hpp"
 #include "platform/Tweens.hpp"
 #include "platform/UiParticleEffect.hpp"
@@ -49,6 +51,12 @@ PanelAnimation* PanelOn(const engine::Ref<engine::SceneObject>& obj) {
 }
 
 }  // namespace
+
+engine::Rect Uicontoller::ViewRect() const {
+  if (Layout) return Layout->rects().view;
+  const engine::Vec2 size = engine::Screen::Of(engine()).size();
+  return {0, 0, size.x, size.y};
+}
 
 void Uicontoller::Awake() {
   LevelManager* lm = LevelManager::Instance();

@@ -10,6 +10,7 @@
 #include "platform/Math.hpp"
 #include "platform/Ref.hpp"
 #include "platform/Template.hpp"
+#include "platform/ui/Rect.hpp"
 
 namespace engine {
 class Image;
@@ -19,6 +20,7 @@ class Text;
 class Transform;
 class UiParticleEffect;
 }  // namespace engine
+class DisplayLayout;
 class HintTextContainer;
 class NpcInfo;
 class Slots;
@@ -76,6 +78,8 @@ class Uicontoller : public engine::Component {
   engine::Ref<engine::SceneObject> SettingsPanel;
   /// Carries the settings panel component.
   engine::Ref<engine::SceneObject> SettingsMainpAnel;
+  /// Lays the display out on the screen; tells where its parts are now.
+  engine::Ref<DisplayLayout> Layout;
 
  private:
   bool pressed = false;
@@ -123,6 +127,10 @@ class Uicontoller : public engine::Component {
   /// Two coins spring from the screen point of `Pos` (world units) and fly into the counter,
   /// each adding one coin on arrival.
   void spawnCoinsOnTables(engine::Vec3 Pos);
+
+  /// The part of the screen the display leaves to the 3D view now (logical pixels), where what
+  /// happens in the level is shown; the whole screen without a `Layout`.
+  engine::Rect ViewRect() const;
 
   /// Whether the next button has been used in this scene.
   bool nextPressed() const { return pressed; }

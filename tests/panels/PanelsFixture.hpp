@@ -13,6 +13,7 @@
 #include "level_ui/FlyingCoin.hpp"
 #include "level_ui/PanelAnimation.hpp"
 #include "platform/Prefs.hpp"
+#include "platform/Screen.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/LevelScenePlay.hpp"
 #include "support/SceneRequests.hpp"
@@ -27,6 +28,8 @@ class PanelsFixture : public ::testing::Test, public LevelScenePlay {
     int stars = 0;
     int lenses = 1;
     int compasses = 1;
+    /// The logical screen the level is played on (`engine::Screen`).
+    engine::Vec2 screen{1080, 1920};
   };
 
   // The engine goes before `loads`, which its scene change service writes to.
@@ -50,6 +53,7 @@ class PanelsFixture : public ::testing::Test, public LevelScenePlay {
       save.SaveInt("DataLensPowerUp", s.lenses);
       save.SaveInt("DataCompassPowerUp", s.compasses);
       save.SaveBool("DataTutorialDone", true);
+      engine::Screen::Of(*engine).SetSize(s.screen);
       // Scene loads are recorded, so that what the panels do after their last step stays visible.
       SceneRequests::On(*engine, loads);
     });
