@@ -62,10 +62,11 @@ PowerUpParts PowerUpButton(engine::Engine& e, const std::string& name, SceneObje
   UiBuild::Picture(UiBuild::Ui(e, "Icon", button, {}, {104, 104}), icon);
   PowerUpParts p{};
   p.coins = UiBuild::Ui(e, name + "Coins", button, {0, -86, 0}, {124, 50});
-  UiBuild::Picture(p.coins, "button_green");
+  // The badges stand out of the button's circle; a tap on them is a tap on the button.
+  UiBuild::Picture(p.coins, "button_green", true);
   p.price = UiBuild::Label(e, "Price", p.coins, {}, {116, 46}, 38);
   p.count = UiBuild::Ui(e, name + "Count", button, {56, 56, 0}, {58, 58});
-  UiBuild::Picture(p.count, "circle");
+  UiBuild::Picture(p.count, "circle", true);
   p.cap = UiBuild::Label(e, "Count", p.count, {}, {54, 54}, 38);
   // The count badge is a white disc: its number is written in ink.
   p.cap->color = Palette::kInk;

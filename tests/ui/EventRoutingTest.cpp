@@ -227,6 +227,32 @@ TEST_F(EventSystemTest, EventDataNamesTheDraggedObjectToTheDropTarget) {
   EXPECT_EQ(s.slot->GetComponent<Recorder>()->lastDropped, "Card");
 }
 
+TEST_F(EventSystemTest, AButtonThatGrowsUnderAStillFingerTakesTheTap) {
+  Screen s(e);
+  s.veil->SetActive(false);
+  e.Frame(kStep);
+  // Just above the button, where it will reach once grown; then it grows under the finger.
+  Pointer({200, 680}, true);
+  s.plain->GetComponent<UiRect>()->size = {200, 200};
+  Pointer({200, 682}, true);
+  Pointer({200, 682}, false);
+  EXPECT_EQ(events, (std::vector<std::string>{"Plain.onClick"}));
+
+  // A finger that slides onto it is no tap, and a press that something took keeps its own.
+  events.clear();
+  s.plain->GetComponent<UiRect>()->size = {100, 100};
+  Pointer({200, 720}, true);
+  s.plain->GetComponent<UiRect>()->size = {300, 300};
+  Pointer({200, 700}, true);
+  Pointer({200, 700}, false);
+  Pointer({200, 200}, true);
+  s.card->SetActive(false);
+  Pointer({200, 200}, true);
+  s.plain->transform()->SetPosition({200, 200, 0});
+  Pointer({200, 200}, false);
+  EXPECT_EQ(events, (std::vector<std::string>{"Card.down"}));
+}
+
 TEST_F(EventSystemTest, AnObjectDestroyedDuringAPressHearsNothingMore) {
   Screen s(e);
   s.veil->SetActive(false);

@@ -216,6 +216,7 @@ void EventSystem::Press(Vec2 pos, int pointerId) {
   clickTarget_ = FindHandler<IPointerClickHandler>(hit, EventTriggerType::kPointerClick);
   pressed_ = downTarget ? downTarget : clickTarget_.get();
   drag_ = FindHandler<IDragHandler>(hit, EventTriggerType::kDrag);
+  pressFoundNothing_ = !downTarget && !clickTarget_ && !drag_;
   if (downTarget) {
     PointerEventData d = MakeData(hit);
     Send<IPointerDownHandler>(downTarget, EventTriggerType::kPointerDown, d,
@@ -262,6 +263,15 @@ void EventSystem::Release(Vec2 pos) {
       Send<IPointerClickHandler>(again, EventTriggerType::kPointerClick, c,
                                  &IPointerClickHandler::OnPointerClick);
     }
+  } else if (pressFoundNothing_ && (pos - pressPosition_).Length() < dragThreshold) {
+    // The press found nothing to press and the pointer stayed put: a button grew or slid in
+    // under it meanwhile (a panel opening under the finger). The tap is the button's.
+    if (SceneObject* grown =
+            FindHandler<IPointerClickHandler>(TopHit(pos), EventTriggerType::kPointerClick)) {
+      PointerEventData c = MakeData(under);
+      Send<IPointerClickHandler>(grown, EventTriggerType::kPointerClick, c,
+                                 &IPointerClickHandler::OnPointerClick);
+    }
   }
   if (dragging_) {
     // What lies under the pointer may have changed in the handlers above.
@@ -277,6 +287,7 @@ void EventSystem::Release(Vec2 pos) {
   }
   down_ = false;
   dragging_ = false;
+  pressFoundNothing_ = false;
   pressHit_ = nullptr;
   pressed_ = nullptr;
   clickTarget_ = nullptr;

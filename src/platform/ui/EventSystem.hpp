@@ -26,6 +26,9 @@ class Engine;
 /// - release: pointer up to the pressed object; click to it when no drag began and the pointer
 ///   is still over it; drop to the first drop handler above the hit under the pointer, and end
 ///   drag to the dragged object, when a drag was going on;
+/// - a press that found nothing to press (no down, click or drag handler) and is released within
+///   `dragThreshold` of where it came down clicks the click handler under the pointer at the
+///   release: a button that grew or slid in under a still finger (a panel opening) takes the tap;
 /// - enter and exit as the pointer comes over and leaves objects.
 ///
 /// Only enabled components on active objects receive events; every such handler on the found
@@ -73,8 +76,9 @@ class EventSystem {
   Vec2 pressPosition_;
   double pressTime_ = 0;
   bool dragging_ = false;
-  Ref<SceneObject> pressHit_;  // the top-most hit at the press
-  Ref<SceneObject> pressed_;   // took pointer down (or click)
+  bool pressFoundNothing_ = false;  // the press hit no down, click or drag handler
+  Ref<SceneObject> pressHit_;       // the top-most hit at the press
+  Ref<SceneObject> pressed_;        // took pointer down (or click)
   Ref<SceneObject> clickTarget_;
   Ref<SceneObject> drag_;                  // the drag handler found at the press
   std::vector<Ref<SceneObject>> hovered_;  // the hit and its parents the pointer is over
