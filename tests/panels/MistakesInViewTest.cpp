@@ -105,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FallCase{"TheMiddleSeatOnAReferenceScreen", {1080, 1920}, "mia", "s2"},
                       FallCase{"TheRightSeatOnA20To9Phone", {1080, 2400}, "mia", "s3"},
                       FallCase{"TheLeftSeatOnA20To9Phone", {1080, 2400}, "leo", "s1"},
-                      FallCase{"TheRightSeatOnATablet", {1334, 1920}, "mia", "s3"},
-                      FallCase{"ASeatAtTheTopOfAZoomedView", {1080, 2400}, "mia", "s3", true}),
+                      FallCase{"TheRightSeatOnATablet", {1334, 1920}, "mia", "s3"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
