@@ -6,9 +6,10 @@
 /// Builds the hint line template the heads-up display creates lines from (its `TextPrefab`).
 class HintLineTemplate {
  public:
-  /// Line size, logical pixels.
-  static constexpr float kWidth = 1000;
-  static constexpr float kHeight = 66;
+  /// Line size, logical pixels: as wide as the hint list's view on the narrowest screen, so that
+  /// few hints wrap.
+  static constexpr float kWidth = 1040;
+  static constexpr float kHeight = 58;
   /// The hint's text size, logical pixels: 14 CSS pixels on the narrowest (360 px) phone.
   static constexpr float kFontSize = 42;
   /// The pointer's resting centre from the line's left edge, and how far the bullet and the

@@ -155,7 +155,7 @@ void LevelScene::Build(engine::Engine& e, GameContent& content, int packIndex) {
   SceneObject* hints = UiBuild::Ui(e, "Hints", view, {0, 130, 0}, {HintLineTemplate::kWidth, 260});
   hints->GetComponent<engine::UiRect>()->pivot = {0.5f, 1.0f};
   auto* layout = hints->AddComponent<engine::VerticalLayoutGroup>();
-  layout->spacing = 4;
+  layout->spacing = 2;
   layout->childAlignment = engine::ChildAlignment::kUpperCenter;
   layout->fitHeightToContent = true;
   auto* scroll = view->AddComponent<engine::ScrollRect>();

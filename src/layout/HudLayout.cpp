@@ -14,6 +14,10 @@ int HudLayout::TrayRows(int cards, float width) {
   return std::max(1, (std::max(0, cards) + columns - 1) / columns);
 }
 
+float HudLayout::HintLineHeight(int lines, float fontSize) {
+  return std::max(kHintLineHeight, std::max(1, lines) * fontSize * 1.2f + kHintLinePadding);
+}
+
 float HudLayout::TrayHeight(int rows) {
   return std::max(1, rows) * kCardPitchY + 2 * kPadding;
 }

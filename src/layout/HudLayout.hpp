@@ -22,7 +22,10 @@ class HudLayout {
   static constexpr float kPadding = 16;
   /// The hint list shows at least this many lines of `kHintLineHeight` before it scrolls.
   static constexpr int kMinHintLines = 3;
-  static constexpr float kHintLineHeight = 66;
+  /// A hint line's least height, and what it adds to its wrapped text's height (logical pixels):
+  /// tight enough that the longest shipped hint lists fit a 20:9 phone without scrolling.
+  static constexpr float kHintLineHeight = 58;
+  static constexpr float kHintLinePadding = 8;
   /// The 3D view keeps at least this height, whatever the hints ask for: enough for the widest
   /// level at its widest lens on the reference 1080 x 1920 screen.
   static constexpr float kMinViewHeight = 820;
@@ -44,6 +47,9 @@ class HudLayout {
   /// panel grows with its content until the view would fall below `kMinViewHeight`; beyond that its
   /// lines scroll (`hintsFit` false).
   static Rects For(engine::Vec2 screen, engine::SafeInsets safe, int cards, float hintContent);
+
+  /// The height of a hint line whose text wraps to `lines` lines of `fontSize` (logical pixels).
+  static float HintLineHeight(int lines, float fontSize);
 
   /// Cards per row in a tray `width` logical pixels wide (at least 1).
   static int TrayColumns(float width);

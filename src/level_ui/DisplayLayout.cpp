@@ -60,7 +60,7 @@ void PlaceAt(engine::Transform* t, engine::Vec2 p) {
 // The height of one hint line holding `text` (see `FitHintLines`).
 float LineHeight(engine::Renderer& r, const std::string& text, float size, float width) {
   const int lines = WrappedLines(r, text, size, width);
-  return std::max(HudLayout::kHintLineHeight, lines * size * 1.2f + 16);
+  return HudLayout::HintLineHeight(lines, size);
 }
 
 }  // namespace
@@ -116,7 +116,7 @@ float DisplayLayout::FitHintLines() {
     auto* textRect = text->gameObject()->GetComponent<engine::UiRect>();
     const float width = textRect ? textRect->size.x : rect->size.x;
     const int lines = WrappedLines(renderer, text->text, text->fontSize, width);
-    const float height = std::max(HudLayout::kHintLineHeight, lines * text->fontSize * 1.2f + 16);
+    const float height = HudLayout::HintLineHeight(lines, text->fontSize);
     rect->size.y = height;
     if (textRect) textRect->size.y = height;
     total += height * child->localScale().y;

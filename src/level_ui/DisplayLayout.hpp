@@ -47,9 +47,9 @@ class DisplayLayout : public engine::Component {
   engine::Ref<SwipeControls> controls;
   /// Font size of the hint lines' text (logical pixels) and the gap between two lines.
   float hintFontSize = 42;
-  float hintSpacing = 4;
+  float hintSpacing = 2;
   /// Width the hint lines' text wraps at (logical pixels).
-  float hintTextWidth = 920;
+  float hintTextWidth = 960;
 
   /// The layout as last applied.
   const HudLayout::Rects& rects() const { return rects_; }
