@@ -6,9 +6,9 @@
 /// Builds the hint line template the heads-up display creates lines from (its `TextPrefab`).
 class HintLineTemplate {
  public:
-  /// Line size, logical pixels: as wide as the hint list's view on the narrowest screen, so that
-  /// few hints wrap.
-  static constexpr float kWidth = 1040;
+  /// Line size, logical pixels: room is left at its left in the hint list's view for the
+  /// tutorial pointer's swing.
+  static constexpr float kWidth = 1000;
   static constexpr float kHeight = 58;
   /// The hint's text size, logical pixels: 14 CSS pixels on the narrowest (360 px) phone.
   static constexpr float kFontSize = 42;

@@ -47,8 +47,9 @@ SwitchParts Switch(engine::Engine& e, const std::string& name, const std::string
       kInk;
   SwitchParts p{};
   p.button =
-      HomeWidgets::ButtonObject(e, name, parent, {190, y, 0}, {200, 96}, "icon:switch_on", nullptr);
+      HomeWidgets::ButtonObject(e, name, parent, {190, y, 0}, {200, 150}, "icon:switch_on", nullptr);
   SceneObject* sw = p.button->gameObject();
+  // 150 logical pixels tall: a thumb's target, 50 CSS pixels on the narrowest phone.
   p.image = sw->GetComponent<engine::Image>();
   p.off = HomeWidgets::Ui(e, "Off", sw, {-52, 0, 0}, {1, 1})->transform();
   p.on = HomeWidgets::Ui(e, "On", sw, {52, 0, 0}, {1, 1})->transform();
@@ -122,7 +123,7 @@ SettingsPanel* HomeWidgets::Settings(engine::Engine& e, SceneObject* canvas,
   SwitchParts haptic = Switch(e, "HapticBtnListner", "Haptics", body, withHome ? -50.0f : -140.0f);
   if (withHome) {
     engine::Button* home = ButtonObject(
-        e, "HomeButton", body, {0, -300, 0}, {420, 130}, "button_red",
+        e, "HomeButton", body, {0, -310, 0}, {420, 150}, "button_red",
         [ref] {
           if (ref) ref->HomeButton();
         },
@@ -248,7 +249,7 @@ NewWorldUnlockPanel* HomeWidgets::NewWorld(engine::Engine& e, SceneObject* canva
   SceneObject* pic = Ui(e, "WorldImage", body, {0, 80, 0}, {600, 375});
   engine::Image* image = Picture(pic, "");
   image->preserveAspect = true;
-  engine::Button* button = ButtonObject(e, "LoadHomeScreen", back, {0, -330, 0}, {440, 130},
+  engine::Button* button = ButtonObject(e, "LoadHomeScreen", back, {0, -330, 0}, {440, 150},
                                         "button_green", std::move(onButton), "Let's go");
   panel->CanvasGroup = group;
   panel->WorldImage = image;
@@ -344,7 +345,7 @@ LevelStrip* HomeWidgets::Strip(engine::Engine& e, SceneObject* canvas,
   Picture(Ui(e, "StarIcon", body, {-70, 205, 0}, {64, 64}), "icon:star");
   engine::Text* stars = Label(e, "StarsText", body, {50, 205, 0}, {200, 70}, 48);
   stars->color = kInk;
-  ButtonObject(e, "CloseLevelStrip", body, {400, 300, 0}, {110, 110}, "icon:close", [loader] {
+  ButtonObject(e, "CloseLevelStrip", body, {400, 300, 0}, {144, 144}, "icon:close", [loader] {
     if (loader) loader->CloseLevelStrip();
   });
   // Five tiles to a row, centred in the body.

@@ -125,12 +125,12 @@ PanelAnimation* PanelTemplates::BuildWinPanel(engine::Engine& e, SceneObject* hu
   engine::Text* progress = UiBuild::Label(e, "ProgressText", bar, {0, 0, 0}, {400, 50}, 38);
 
   SceneObject* next =
-      ButtonObject(e, "NextButton", body.root, {0, -420, 0}, {380, 120}, "button_green", "Next",
+      ButtonObject(e, "NextButton", body.root, {0, -420, 0}, {380, 150}, "button_green", "Next",
                    UiBuild::OnUi(ui, &Uicontoller::NextButton));
-  SceneObject* home = ButtonObject(e, "LoadHomePage", body.root, {-210, -590, 0}, {320, 110},
+  SceneObject* home = ButtonObject(e, "LoadHomePage", body.root, {-210, -595, 0}, {320, 150},
                                    "button", "Home", UiBuild::OnUi(ui, &Uicontoller::LoadHomePage));
   SceneObject* skip =
-      ButtonObject(e, "DirectSkipToNextLevel", body.root, {210, -590, 0}, {320, 110}, "button",
+      ButtonObject(e, "DirectSkipToNextLevel", body.root, {210, -595, 0}, {320, 150}, "button",
                    "Later", UiBuild::OnUi(ui, &Uicontoller::DirectSkipToNextLevel));
   SceneObject* hand = UiBuild::Ui(e, "HandClickHome", body.root, {-150, -680, 0}, {120, 120});
   UiBuild::Picture(hand, "icon:hand");
@@ -180,18 +180,18 @@ PanelAnimation* PanelTemplates::BuildFailPanel(engine::Engine& e, SceneObject* h
       0.42f, 0.27f, 0.12f, 1};
   // Retry sits left of play-on; alone, it moves over to the middle (+185).
   SceneObject* retry =
-      ButtonObject(e, "RetryButton", body.root, {-185, -250, 0}, {350, 120}, "button", "Retry",
+      ButtonObject(e, "RetryButton", body.root, {-185, -250, 0}, {350, 150}, "button", "Retry",
                    UiBuild::OnUi(ui, &Uicontoller::RetryButton));
   // Play-on says what it does and what it costs: "Play on", a coin and the price.
   SceneObject* playOn =
-      ButtonObject(e, "PlayOnButton", body.root, {185, -250, 0}, {350, 120}, "button_green", "",
+      ButtonObject(e, "PlayOnButton", body.root, {185, -250, 0}, {350, 150}, "button_green", "",
                    UiBuild::OnUi(ui, &Uicontoller::PlayOnButton));
   UiBuild::Label(e, "PlayOnText", playOn, {-60, 0, 0}, {200, 80}, 40, "Play on");
   UiBuild::Picture(UiBuild::Ui(e, "PriceCoin", playOn, {62, 0, 0}, {52, 52}), "icon:coin");
   UiBuild::Label(e, "Price", playOn, {122, 0, 0}, {80, 80}, 42, std::to_string(playOnValue));
   // As tall as the buttons above: at 100 px only a 4 px strip lies between the button picture's
   // corners, and its sides showed there as grey ticks poking out at mid-height.
-  ButtonObject(e, "LoadHomePage", body.container, {0, -420, 0}, {300, 120}, "button_red", "Home",
+  ButtonObject(e, "LoadHomePage", body.container, {0, -430, 0}, {300, 150}, "button_red", "Home",
                UiBuild::OnUi(ui, &Uicontoller::LoadHomePage));
 
   SceneObject* target = UiBuild::Ui(e, "HeartsOnPanel", panel, {0, 130, 0}, {10, 10});

@@ -49,7 +49,7 @@ class DisplayLayout : public engine::Component {
   float hintFontSize = 42;
   float hintSpacing = 2;
   /// Width the hint lines' text wraps at (logical pixels).
-  float hintTextWidth = 960;
+  float hintTextWidth = 920;
 
   /// The layout as last applied.
   const HudLayout::Rects& rects() const { return rects_; }

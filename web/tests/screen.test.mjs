@@ -157,7 +157,7 @@ for (const size of DEVICES) {
       await until(page, async () => (await find(page, 'LevelIcon')).length >= 2, 'the home screen');
       await frames(page, 20);
       let s = await checkFills(page, size);
-      await checkButtons(page, s, ['loadscene', 'EnableSettings']);
+      await checkButtons(page, s, ['loadscene', 'EnableSettings', 'PlayDaily', 'OpenLevels']);
       for (const pack of await find(page, 'LevelIcon')) {
         if (pack.rect[1] + pack.rect[3] < 0 || pack.rect[1] > s.size[1]) continue;
         assert.ok(shorter(pack.rect) * s.k >= TARGET, `pack card ${pack.rect}`);
@@ -180,8 +180,40 @@ for (const size of DEVICES) {
       const gear = (await find(page, 'Button')).find((b) => b.name === 'EnableSettings');
       await fingers.tap(await toPage(page, gear.screen));
       await frames(page, 40);
-      await checkButtons(page, s, ['disableSettings']);
+      await checkButtons(page, s, ['disableSettings', 'SoundBtnListner', 'HapticBtnListner', 'HomeButton']);
       writeFileSync(join(shots, `${size.name}-settings.png`), await page.screenshot());
+      const close = (await find(page, 'Button')).find((b) => b.name === 'disableSettings');
+      await fingers.tap(await toPage(page, close.screen));
+      await frames(page, 20);
+
+      // Three wrong seats: the fail panel, its buttons a thumb can hit.
+      for (let i = 0; i < 3; ++i) {
+        const card = (await find(page, 'DraggableObject')).find((c) => c.fields.can_Be_Selected);
+        const seat = (await find(page, 'Slots')).find((o) => o.fields.colEnabled && !o.fields.itemplaced &&
+          o.fields.HoldPosScreen && o.id !== card.fields.CorrectSlot.id);
+        await fingers.drag(await toPage(page, card.screen), await toPage(page, seat.fields.HoldPosScreen));
+        await until(page, async () => !(await find(page, 'DraggableObject')).some((c) => c.fields.isFallingBack),
+          'the fall');
+      }
+      await until(page, async () => (await find(page, 'Button')).some((b) => b.name === 'RetryButton' &&
+        b.rect[2] >= 300), 'the fail panel');
+      await frames(page, 40);
+      await checkButtons(page, s, ['RetryButton', 'PlayOnButton', 'LoadHomePage']);
+      writeFileSync(join(shots, `${size.name}-fail.png`), await page.screenshot());
+
+      // Retry, then the win (the development key C): the win panel's buttons.
+      const retry = (await find(page, 'Button')).find((b) => b.name === 'RetryButton');
+      await fingers.tap(await toPage(page, retry.screen));
+      await until(page, async () => (await find(page, 'HintTextContainer')).length >= 6, 'the level again');
+      await frames(page, 40);
+      await page.keyboard.down('c');
+      await frames(page, 2);
+      await page.keyboard.up('c');
+      await until(page, async () => (await find(page, 'Button')).some((b) => b.name === 'NextButton' &&
+        b.rect[2] >= 300), 'the win panel');
+      await frames(page, 60);
+      await checkButtons(page, s, ['NextButton']);
+      writeFileSync(join(shots, `${size.name}-win.png`), await page.screenshot());
     } finally {
       await context.close();
       rmSync(profile, { recursive: true, force: true });
