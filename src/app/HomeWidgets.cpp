@@ -46,8 +46,8 @@ SwitchParts Switch(engine::Engine& e, const std::string& name, const std::string
   HomeWidgets::Label(e, caption + "Label", parent, {-170, y, 0}, {300, 80}, 48, caption)->color =
       kInk;
   SwitchParts p{};
-  p.button =
-      HomeWidgets::ButtonObject(e, name, parent, {190, y, 0}, {200, 150}, "icon:switch_on", nullptr);
+  p.button = HomeWidgets::ButtonObject(e, name, parent, {190, y, 0}, {200, 150}, "icon:switch_on",
+                                       nullptr);
   SceneObject* sw = p.button->gameObject();
   // 150 logical pixels tall: a thumb's target, 50 CSS pixels on the narrowest phone.
   p.image = sw->GetComponent<engine::Image>();
