@@ -6,36 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "content/ContentLoader.hpp"
 #include "level/HintTextContainer.hpp"
 #include "level_ui/DisplayLayout.hpp"
 #include "platform/Screen.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "support/LevelScenePlay.hpp"
+#include "support/ShippedContent.hpp"
 
 namespace {
 
-struct Level {
-  int pack = 0;
-  int level = 0;
-};
-
-void PrintTo(const Level& l, std::ostream* os) {
-  *os << "pack " << l.pack + 1 << " level " << l.level + 1;
-}
-
-class ShippedHintsInSight : public testing::TestWithParam<Level>, public LevelScenePlay {
+class ShippedHintsInSight : public testing::TestWithParam<ShippedLevel>, public LevelScenePlay {
  protected:
-  static void SetUpTestSuite() {
-    std::vector<std::string> problems;
-    shipped = ContentLoader::Load(PC_DATA_DIR, problems).release();
-    for (const auto& p : problems)
-      ADD_FAILURE() << p;
-  }
-  static void TearDownTestSuite() {
-    delete shipped;
-    shipped = nullptr;
-  }
+  void SetUp() override { shipped = ShippedContent(); }
 
   /// Every listed line lies inside the hint list's view, and the list does not scroll.
   void ExpectEveryLineInSight(const std::string& when) {
@@ -65,15 +47,13 @@ class ShippedHintsInSight : public testing::TestWithParam<Level>, public LevelSc
     return nullptr;
   }
 
-  static GameContent* shipped;
+  GameContent* shipped = nullptr;
 };
-
-GameContent* ShippedHintsInSight::shipped = nullptr;
 
 }  // namespace
 
 TEST_P(ShippedHintsInSight, EveryHintSetShowsWholeOnA20To9Phone) {
-  const Level& l = GetParam();
+  const ShippedLevel& l = GetParam();
   ASSERT_NE(shipped, nullptr);
   StartScene(*shipped, l.pack, [&](engine::SaveFile& save) {
     save.SaveInt("DataCurrentWorld", l.pack);
@@ -94,16 +74,5 @@ TEST_P(ShippedHintsInSight, EveryHintSetShowsWholeOnA20To9Phone) {
   EXPECT_TRUE(lm().isGameWin);
 }
 
-std::vector<Level> AllLevels() {
-  std::vector<Level> all;
-  for (int pack = 0; pack < 4; ++pack)
-    for (int level = 0; level < 10; ++level)
-      all.push_back({pack, level});
-  return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedHintsInSight, testing::ValuesIn(AllLevels()),
-                         [](const auto& info) {
-                           return "Pack" + std::to_string(info.param.pack + 1) + "Level" +
-                                  std::to_string(info.param.level + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedHintsInSight, testing::ValuesIn(EveryShippedLevel()),
+                         ShippedLevelName);

@@ -11,35 +11,16 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "content/ContentLoader.hpp"
 #include "level/DummyCharacters.hpp"
 #include "level_ui/DisplayLayout.hpp"
 #include "support/LevelScenePlay.hpp"
+#include "support/ShippedContent.hpp"
 
 namespace {
 
-struct ShippedLevel {
-  int pack = 0;
-  int level = 0;
-  bool wrongFirst = false;  // drop the first card on a wrong seat once
-};
-
-void PrintTo(const ShippedLevel& l, std::ostream* os) {
-  *os << "pack " << l.pack + 1 << " level " << l.level + 1;
-}
-
 class ShippedPlay : public testing::TestWithParam<ShippedLevel>, public LevelScenePlay {
  protected:
-  static void SetUpTestSuite() {
-    std::vector<std::string> problems;
-    shipped = ContentLoader::Load(PC_DATA_DIR, problems).release();
-    for (const auto& p : problems)
-      ADD_FAILURE() << p;
-  }
-  static void TearDownTestSuite() {
-    delete shipped;
-    shipped = nullptr;
-  }
+  void SetUp() override { shipped = ShippedContent(); }
 
   void Boot(int pack, int level) {
     StartScene(*shipped, pack, [pack, level](engine::SaveFile& save) {
@@ -73,11 +54,8 @@ class ShippedPlay : public testing::TestWithParam<ShippedLevel>, public LevelSce
     return lm().isGameWin ? nullptr : FirstCard();
   }
 
-  // Loaded once for all levels; the engines that play it come and go.
-  static GameContent* shipped;
+  GameContent* shipped = nullptr;
 };
-
-GameContent* ShippedPlay::shipped = nullptr;
 
 TEST_P(ShippedPlay, SeatingEveryCardOnItsSeatWinsTheLevel) {
   const ShippedLevel& l = GetParam();
@@ -292,10 +270,7 @@ TEST_P(ShippedWalkers, WalkTheirWholeRoundClearOfEverySeat) {
 }
 
 std::vector<ShippedLevel> AllLevels() {
-  std::vector<ShippedLevel> all;
-  for (int p = 0; p < 4; ++p)
-    for (int i = 0; i < 10; ++i)
-      all.push_back({p, i, false});
+  std::vector<ShippedLevel> all = EveryShippedLevel();
   // One wrong seat first: a small, a large set-by-set and an all-at-once level of each pack.
   for (int p = 0; p < 4; ++p)
     for (int i : {1, 5, 6})
@@ -303,20 +278,7 @@ std::vector<ShippedLevel> AllLevels() {
   return all;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedPlay, testing::ValuesIn(AllLevels()),
-                         [](const testing::TestParamInfo<ShippedLevel>& info) {
-                           return "Pack" + std::to_string(info.param.pack + 1) + "Level" +
-                                  std::to_string(info.param.level + 1) +
-                                  (info.param.wrongFirst ? "OneWrongFirst" : "");
-                         });
-
-std::vector<ShippedLevel> EachLevelOnce() {
-  std::vector<ShippedLevel> all;
-  for (int p = 0; p < 4; ++p)
-    for (int i = 0; i < 10; ++i)
-      all.push_back({p, i, false});
-  return all;
-}
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedPlay, testing::ValuesIn(AllLevels()), ShippedLevelName);
 
 // The levels whose files author walkers, read from the shipped catalogue.
 std::vector<ShippedLevel> LevelsWithWalkers() {
@@ -340,15 +302,9 @@ std::vector<ShippedLevel> LevelsWithWalkers() {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithWalkers, ShippedWalkers, testing::ValuesIn(LevelsWithWalkers()),
-                         [](const testing::TestParamInfo<ShippedLevel>& info) {
-                           return "Pack" + std::to_string(info.param.pack + 1) + "Level" +
-                                  std::to_string(info.param.level + 1);
-                         });
+                         ShippedLevelName);
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedFacing, testing::ValuesIn(EachLevelOnce()),
-                         [](const testing::TestParamInfo<ShippedLevel>& info) {
-                           return "Pack" + std::to_string(info.param.pack + 1) + "Level" +
-                                  std::to_string(info.param.level + 1);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedFacing, testing::ValuesIn(EveryShippedLevel()),
+                         ShippedLevelName);
 
 }  // namespace
