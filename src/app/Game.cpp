@@ -21,14 +21,31 @@
 
 namespace {
 
+// Content being read a piece at a time (ReadContentStep), per data folder.
+std::map<std::string, std::unique_ptr<ContentLoading>>& Reading() {
+  static std::map<std::string, std::unique_ptr<ContentLoading>> reading;
+  return reading;
+}
+
 // Content is loaded once per data folder and kept for the whole run: scenes of every engine the
 // game is registered with point into it.
-GameContent* ContentFor(const std::string& dataDir) {
+std::map<std::string, std::unique_ptr<GameContent>>& Loaded() {
   static std::map<std::string, std::unique_ptr<GameContent>> loaded;
+  return loaded;
+}
+
+GameContent* ContentFor(const std::string& dataDir) {
+  auto& loaded = Loaded();
   auto it = loaded.find(dataDir);
   if (it != loaded.end()) return it->second.get();
   std::vector<std::string> problems;
-  std::unique_ptr<GameContent> content = ContentLoader::Load(dataDir, problems);
+  std::unique_ptr<GameContent> content;
+  if (auto r = Reading().find(dataDir); r != Reading().end()) {
+    content = r->second->Finish(problems);
+    Reading().erase(r);
+  } else {
+    content = ContentLoader::Load(dataDir, problems);
+  }
   if (!content) {
     std::fprintf(stderr, "placecards: the content in %s cannot be played:\n", dataDir.c_str());
     for (const std::string& p : problems)
@@ -41,6 +58,13 @@ GameContent* ContentFor(const std::string& dataDir) {
 }
 
 }  // namespace
+
+bool ReadContentStep(const std::string& dataDir) {
+  if (Loaded().count(dataDir)) return false;
+  std::unique_ptr<ContentLoading>& reading = Reading()[dataDir];
+  if (!reading) reading = std::make_unique<ContentLoading>(dataDir);
+  return reading->Step();
+}
 
 bool RegisterGame(engine::Engine& engine, const CommandLine& options) {
   if (!options.saveDir.empty()) engine::Storage::Of(engine).SetFolder(options.saveDir);

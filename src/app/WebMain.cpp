@@ -6,6 +6,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "app/art/SoundArt.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Engine.hpp"
+#include "platform/GlyphAtlas.hpp"
 #include "platform/Haptics.hpp"
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
@@ -39,10 +41,31 @@ constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";
 
 // Everything the page keeps alive between animation frames. Made once and never destroyed: the
 // browser ends the program by closing the page.
+// What a start-up step did: its work is done, it has more to do in the next turn, or the game
+// cannot start (the page has been told why).
+enum class StepResult { kDone, kAgain, kFailed };
+
+struct StartStep {
+  const char* what;
+  std::function<StepResult()> run;
+};
+
 struct WebGame {
   engine::WebCanvas canvas{"#canvas"};
   std::unique_ptr<engine::Engine> engine;
   engine::GlDevice* gl = nullptr;
+  // The start-up, run by the main loop a few steps per animation frame (see StartUpFrame).
+  std::vector<StartStep> steps;
+  size_t step = 0;
+  std::unique_ptr<engine::GlyphAtlas> font, bold;
+  std::unique_ptr<engine::GlDevice> device;
+  std::shared_ptr<PictureArt> art;
+  // Pictures the next frame will draw that are not drawn yet, made one a step before it.
+  std::vector<std::string> picturesDue;
+  // Pictures made so far; a frame behind the loading screen that makes none is complete.
+  int picturesMade = 0;
+  int hiddenFrames = 0;
+  bool settled = false;
   // Opened after the first frame is on screen, its clips synthesized one a frame after that
   // (the browser plays nothing before the player's first touch anyway).
   std::unique_ptr<engine::WebAudio> sound;
@@ -81,6 +104,11 @@ EM_JS(void, pc_page_safe_area, (double* out), {
 // page shows its message and the game waits.
 EM_JS(int, pc_page_turned, (), {
   return Module.pcTurned && Module.pcTurned() ? 1 : 0;
+});
+// Records how long a start-up step took (ms) in `Module.pcStartUpSteps`, for the tools that
+// look at the start-up (web/startup-trace.mjs).
+EM_JS(void, pc_page_step, (const char* what, double ms), {
+  (Module.pcStartUpSteps = Module.pcStartUpSteps || []).push([UTF8ToString(what), ms]);
 });
 // clang-format on
 
@@ -132,8 +160,54 @@ void OpenSoundStep(WebGame& g) {
   g.clipsLeft.pop_back();
 }
 
+void Frame();
+
+// The pictures the scene's next frame draws that have not been made yet.
+std::vector<std::string> MissingPictures(WebGame& g) {
+  engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
+  const engine::DrawList& list = renderer.Collect();
+  std::vector<std::string> names;
+  auto want = [&](const std::string& name) {
+    if (name.empty() || renderer.HasPicture(name)) return;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  for (const auto& s : list.sprites)
+    want(s.picture);
+  for (const auto& p : list.particles)
+    want(p.picture);
+  for (const auto& u : list.ui)
+    if (u.kind != engine::UiDraw::Kind::kText) want(u.picture);
+  for (const auto& fx : list.effects)
+    for (const auto& [key, name] : fx.textures)
+      want(name);
+  return names;
+}
+
+// Runs start-up steps until this animation frame's share is used up, so that no task holds the
+// page for long (a phone's browser counts every task over 50 ms as blocking it, and its CPU is
+// several times slower than a computer's). The loading screen stays up until a frame of the
+// first scene is drawn whole.
+void StartUpFrame(WebGame& g) {
+  constexpr double kBudgetMs = 6;
+  const double begin = emscripten_get_now();
+  while (g.step < g.steps.size() && emscripten_get_now() - begin < kBudgetMs) {
+    const double t = emscripten_get_now();
+    const StepResult r = g.steps[g.step].run();
+    pc_page_step(g.steps[g.step].what, emscripten_get_now() - t);
+    if (r == StepResult::kFailed) {
+      emscripten_cancel_main_loop();
+      return;
+    }
+    if (r == StepResult::kDone) ++g.step;
+  }
+}
+
 void Frame() {
   WebGame& g = *game;
+  if (!g.started) {
+    StartUpFrame(g);
+    return;
+  }
   const bool resized = g.canvas.UpdateSize();
   if (resized) g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
   // The safe area can change without a resize (the browser's bars sliding away): look twice a
@@ -152,11 +226,40 @@ void Frame() {
     engine::Input::Of(*g.engine).ReleaseAll();
     return;
   }
-  g.engine->Frame(dt);
   if (!g.reportedFirstFrame) {
+    // Behind the loading screen: first the scene settles, in frames that draw nothing (a new
+    // player's home screen leads straight into the first level, which starts in the frame after
+    // its load). Then the pictures the next frame draws are made, one a turn, and the screen
+    // lifts once a frame has drawn without making any.
+    if (!g.settled) {
+      engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
+      const int loads = g.engine->sceneLoads();
+      renderer.enabled = false;
+      const double t = emscripten_get_now();
+      g.engine->Frame(1.0f / 60);
+      pc_page_step("settling frame", emscripten_get_now() - t);
+      renderer.enabled = true;
+      g.settled = g.engine->sceneLoads() == loads || ++g.hiddenFrames >= 5;
+      return;
+    }
+    if (g.picturesDue.empty()) g.picturesDue = MissingPictures(g);
+    if (!g.picturesDue.empty()) {
+      const double t = emscripten_get_now();
+      engine::Renderer::Of(*g.engine).Picture(g.picturesDue.back());
+      pc_page_step(("picture " + g.picturesDue.back()).c_str(), emscripten_get_now() - t);
+      g.picturesDue.pop_back();
+      return;
+    }
+    const int made = g.picturesMade;
+    const double t = emscripten_get_now();
+    g.engine->Frame(dt);
+    pc_page_step("frame", emscripten_get_now() - t);
+    // A frame that made pictures of its own goes round again (but never for long).
+    if (g.picturesMade != made && ++g.hiddenFrames < 30) return;
     g.reportedFirstFrame = true;
     pc_page_started();
   } else {
+    g.engine->Frame(dt);
     OpenSoundStep(g);
   }
   if (g.sound) g.sound->SetMaster(engine::Audio::Of(*g.engine).masterVolume());
@@ -175,53 +278,83 @@ void OnVisible(bool visible) {
   }
 }
 
-bool Start() {
-  game = new WebGame();
-  WebGame& g = *game;
-  std::string error;
-  if (!g.canvas.Open(error)) {
-    pc_page_fail(
-        ("Placecards needs WebGL 2, which this browser does not offer (" + error + ").").c_str());
-    return false;
-  }
-  g.engine = std::make_unique<engine::Engine>();
-  engine::Engine& e = *g.engine;
+// Fails the start-up with `message` shown on the page.
+StepResult Fail(const std::string& message) {
+  pc_page_fail(message.c_str());
+  return StepResult::kFailed;
+}
 
-  auto device = std::make_unique<engine::GlDevice>(kFont, kBoldFont);
-  if (!device->Init(error)) {
-    pc_page_fail(("The game's shaders do not build in this browser: " + error).c_str());
-    return false;
-  }
-  g.gl = device.get();
-  g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
-  engine::Renderer& renderer = engine::Renderer::Of(e);
-  renderer.SetDevice(std::move(device));
-  auto art = std::make_shared<PictureArt>(kDataDir);
-  art->LoadCharacters();
-  renderer.SetPictureProvider(PictureArt::MakeProvider(art));
-
-  engine::Haptics::Of(e).SetDevice([](engine::HapticKind k) { engine::WebVibration::Play(k); });
-
-  // The save folder was loaded from IndexedDB before main: values read from now on see it.
-  engine::WebStore::Attach(engine::Storage::Of(e));
-  if (!engine::WebStore::Persistent())
-    engine::Log::Of(e).Error("storage: this browser keeps no saves; progress lasts until reload");
-
-  engine::Input& input = engine::Input::Of(e);
-  g.canvas.AttachInput(&input);
-  g.canvas.OnVisibility(OnVisible);
-
-  CommandLine options;
-  options.dataDir = kDataDir;
-  if (!RegisterGame(e, options)) {
-    pc_page_fail("The game's content cannot be played (the browser console lists why).");
-    return false;
-  }
-  FollowThePage(g);
-  e.LoadSceneNow(e.FirstSceneIndex());
-  g.started = true;
-  g.last = emscripten_get_now();
-  return true;
+// The start-up's steps, each a few milliseconds on a computer.
+void PlanStartUp(WebGame& g) {
+  auto step = [&g](const char* what, std::function<StepResult()> run) {
+    g.steps.push_back({what, std::move(run)});
+  };
+  step("canvas", [&g] {
+    std::string error;
+    if (!g.canvas.Open(error))
+      return Fail("Placecards needs WebGL 2, which this browser does not offer (" + error + ").");
+    g.engine = std::make_unique<engine::Engine>();
+    return StepResult::kDone;
+  });
+  // The fonts' atlases, one a step.
+  step("font", [&g] {
+    g.font = std::make_unique<engine::GlyphAtlas>(kFont);
+    return StepResult::kDone;
+  });
+  step("bold font", [&g] {
+    g.bold = std::make_unique<engine::GlyphAtlas>(kBoldFont);
+    // The GPU builds the shaders while the next steps run.
+    g.device = std::make_unique<engine::GlDevice>(std::move(g.font), std::move(g.bold));
+    g.device->StartInit();
+    return StepResult::kDone;
+  });
+  step("services", [&g] {
+    engine::Engine& e = *g.engine;
+    g.art = std::make_shared<PictureArt>(kDataDir);
+    g.art->LoadCharacters();
+    engine::Haptics::Of(e).SetDevice([](engine::HapticKind k) { engine::WebVibration::Play(k); });
+    // The save folder was loaded from IndexedDB before main: values read from now on see it.
+    engine::WebStore::Attach(engine::Storage::Of(e));
+    if (!engine::WebStore::Persistent())
+      engine::Log::Of(e).Error("storage: this browser keeps no saves; progress lasts until reload");
+    engine::Input& input = engine::Input::Of(e);
+    g.canvas.AttachInput(&input);
+    g.canvas.OnVisibility(OnVisible);
+    return StepResult::kDone;
+  });
+  // The content, one file a step.
+  step("content",
+       [] { return ReadContentStep(kDataDir) ? StepResult::kAgain : StepResult::kDone; });
+  step("shaders", [&g] {
+    std::string error;
+    if (!g.device->Init(error))
+      return Fail("The game's shaders do not build in this browser: " + error);
+    g.gl = g.device.get();
+    g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
+    engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
+    renderer.SetDevice(std::move(g.device));
+    WebGame* game = &g;
+    auto draw = PictureArt::MakeProvider(g.art);
+    renderer.SetPictureProvider([game, draw](const std::string& name) {
+      ++game->picturesMade;
+      return draw(name);
+    });
+    return StepResult::kDone;
+  });
+  step("game", [&g] {
+    CommandLine options;
+    options.dataDir = kDataDir;
+    if (!RegisterGame(*g.engine, options))
+      return Fail("The game's content cannot be played (the browser console lists why).");
+    FollowThePage(g);
+    return StepResult::kDone;
+  });
+  step("first scene", [&g] {
+    g.engine->LoadSceneNow(g.engine->FirstSceneIndex());
+    g.started = true;
+    g.last = emscripten_get_now();
+    return StepResult::kDone;
+  });
 }
 
 }  // namespace
@@ -268,8 +401,10 @@ EMSCRIPTEN_KEEPALIVE int pc_pending_saves() {
 }
 
 int main() {
-  if (!Start()) return 1;
+  game = new WebGame();
+  PlanStartUp(*game);
   // Frame rate 0: one frame per animation frame, which the browser stops while the page is hidden.
+  // The first frames run the start-up.
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }

@@ -30,16 +30,52 @@ class Loader {
   Loader(const std::string& dir, GameContent& c, std::vector<std::string>& problems)
       : folder_(dir), dir_(dir), c_(c), problems_(problems) {}
 
-  void Run() {
-    if (!folder_.exists()) {
-      problems_.push_back(dir_ + ": data folder: does not exist");
-      return;
+  // Reads the next piece: values.json, characters.json and the catalogue's own fields one each,
+  // then each pack's fields and its level files one a call, in the catalogue's order (so the
+  // problems come in the order a reader of the files meets them), then the values the game makes
+  // itself. False once everything is read.
+  bool Step() {
+    switch (phase_) {
+      case Phase::kValues:
+        if (!folder_.exists()) {
+          problems_.push_back(dir_ + ": data folder: does not exist");
+          phase_ = Phase::kDone;
+          return false;
+        }
+        c_.dataDir = folder_.root();
+        LoadValues();
+        phase_ = Phase::kCharacters;
+        return true;
+      case Phase::kCharacters:
+        LoadCharacters();
+        phase_ = Phase::kCatalogue;
+        return true;
+      case Phase::kCatalogue:
+        phase_ = LoadCatalogue() ? Phase::kPack : Phase::kPlayValues;
+        return true;
+      case Phase::kPack:
+        if (pack_ >= packs_->size()) {
+          phase_ = Phase::kPlayValues;
+          return true;
+        }
+        LoadPack();
+        return true;
+      case Phase::kLevel:
+        if (level_ >= levelList_->size()) {
+          ++pack_;
+          phase_ = Phase::kPack;
+          return true;
+        }
+        LoadListedLevel();
+        return true;
+      case Phase::kPlayValues:
+        MakePlayValues();
+        phase_ = Phase::kDone;
+        return false;
+      case Phase::kDone:
+        return false;
     }
-    c_.dataDir = folder_.root();
-    LoadValues();
-    LoadCharacters();
-    LoadCatalogue();
-    MakePlayValues();
+    return false;
   }
 
  private:
@@ -289,11 +325,13 @@ class Loader {
 
   // ---- catalogue.json ----
 
-  void LoadCatalogue() {
-    FileReader r(problems_, kCatalogue);
-    std::optional<json> doc = Open(r);
-    if (!doc) return;
-    const json& d = *doc;
+  // The catalogue's own fields; true when it lists packs to read (one a step, then their levels).
+  bool LoadCatalogue() {
+    catalogueReader_.emplace(problems_, kCatalogue);
+    FileReader& r = *catalogueReader_;
+    catalogue_ = Open(r);
+    if (!catalogue_) return false;
+    const json& d = *catalogue_;
     LevelListData& cat = c_.catalogue;
     r.Float(d, "compassTimer", "", cat.compassTimer, true, 0.0f, kMaxSeconds);
     r.Color(d, "SolvedHintColor", "", cat.SolvedHintColor, true);
@@ -309,43 +347,81 @@ class Loader {
       r.Float(*ls, "zoomSpeed", "levelScene", c_.levelScene.zoomSpeed, true, 0.0f, kMaxRate);
     }
 
-    const json* packs = r.Field(d, "AllPacks", "", true);
-    if (!packs || !r.Array(*packs, "AllPacks")) return;
-    if (packs->empty()) r.Problem("AllPacks", "holds no pack");
-    std::map<const void*, size_t> flagOwner;
-    for (size_t i = 0; i < packs->size(); ++i) {
-      const json& v = (*packs)[i];
-      std::string at = Index("AllPacks", i);
-      PackData pack;
-      WorldType type = WorldType::pack_1;
-      std::vector<LevelDesc> levels;
-      if (r.Object(v, at)) {
-        if (r.String(v, "LevelTitle", at, pack.LevelTitle, true, true))
-          at = "pack " + std::to_string(i) + " " + Quote(pack.LevelTitle);
-        Picture(r, v, "WorldImage", at, pack.WorldImage);
-        Picture(r, v, "WorldGreyImage", at, pack.WorldGreyImage);
-        r.Int(v, "StarsNeeded", at, pack.StarsNeeded, true, 0);
-        if (r.Int(v, "WorldID", at, pack.WorldID, true) && pack.WorldID != static_cast<int>(i))
-          r.Problem(Dot(at, "WorldID"), "is " + std::to_string(pack.WorldID) + ", must be " +
-                                            std::to_string(i) + " (the pack's place in AllPacks)");
-        std::string typeName;
-        if (r.String(v, "WorldType", at, typeName, true)) {
-          static const std::map<std::string, WorldType> kTypes = {{"pack_1", WorldType::pack_1},
-                                                                  {"pack_2", WorldType::pack_2},
-                                                                  {"pack_3", WorldType::pack_3},
-                                                                  {"pack_4", WorldType::pack_4}};
-          if (auto it = kTypes.find(typeName); it != kTypes.end())
-            type = it->second;
-          else
-            r.Problem(Dot(at, "WorldType"), Quote(typeName) + " is none of pack_1 .. pack_4");
-        }
-        PackValues(r, v, at, pack, i, flagOwner);
-        LoadPackLevels(r, v, at, levels);
+    packs_ = r.Field(d, "AllPacks", "", true);
+    if (!packs_ || !r.Array(*packs_, "AllPacks")) return false;
+    if (packs_->empty()) r.Problem("AllPacks", "holds no pack");
+    pack_ = 0;
+    return true;
+  }
+
+  // Pack `pack_` of AllPacks; its level files follow, one a step.
+  void LoadPack() {
+    FileReader& r = *catalogueReader_;
+    const size_t i = pack_;
+    const json& v = (*packs_)[i];
+    packAt_ = Index("AllPacks", i);
+    PackData pack;
+    WorldType type = WorldType::pack_1;
+    levelList_ = nullptr;
+    if (r.Object(v, packAt_)) {
+      if (r.String(v, "LevelTitle", packAt_, pack.LevelTitle, true, true))
+        packAt_ = "pack " + std::to_string(i) + " " + Quote(pack.LevelTitle);
+      const std::string& at = packAt_;
+      Picture(r, v, "WorldImage", at, pack.WorldImage);
+      Picture(r, v, "WorldGreyImage", at, pack.WorldGreyImage);
+      r.Int(v, "StarsNeeded", at, pack.StarsNeeded, true, 0);
+      if (r.Int(v, "WorldID", at, pack.WorldID, true) && pack.WorldID != static_cast<int>(i))
+        r.Problem(Dot(at, "WorldID"), "is " + std::to_string(pack.WorldID) + ", must be " +
+                                          std::to_string(i) + " (the pack's place in AllPacks)");
+      std::string typeName;
+      if (r.String(v, "WorldType", at, typeName, true)) {
+        static const std::map<std::string, WorldType> kTypes = {{"pack_1", WorldType::pack_1},
+                                                                {"pack_2", WorldType::pack_2},
+                                                                {"pack_3", WorldType::pack_3},
+                                                                {"pack_4", WorldType::pack_4}};
+        if (auto it = kTypes.find(typeName); it != kTypes.end())
+          type = it->second;
+        else
+          r.Problem(Dot(at, "WorldType"), Quote(typeName) + " is none of pack_1 .. pack_4");
       }
-      cat.AllPacks.push_back(std::move(pack));
-      c_.worldTypes.push_back(type);
-      c_.levels.push_back(std::move(levels));
+      PackValues(r, v, at, pack, i, flagOwner_);
+      const json* list = r.Field(v, "LevelsList", at, true);
+      if (list && r.Array(*list, Dot(at, "LevelsList"))) {
+        if (list->empty()) r.Problem(Dot(at, "LevelsList"), "holds no level");
+        levelList_ = list;
+      }
     }
+    c_.catalogue.AllPacks.push_back(std::move(pack));
+    c_.worldTypes.push_back(type);
+    c_.levels.emplace_back();
+    level_ = 0;
+    if (levelList_) {
+      phase_ = Phase::kLevel;
+    } else {
+      ++pack_;
+    }
+  }
+
+  // Entry `level_` of the current pack's LevelsList: the level file it names.
+  void LoadListedLevel() {
+    FileReader& r = *catalogueReader_;
+    const size_t l = level_++;
+    const std::string lat = Index(Dot(packAt_, "LevelsList"), l);
+    const json& f = (*levelList_)[l];
+    if (!f.is_string()) {
+      r.Problem(lat, "must be the path of a level file");
+      return;
+    }
+    std::string why;
+    const std::string path = folder_.Resolve(f.get<std::string>(), why);
+    if (path.empty()) {
+      r.Problem(lat, why);
+      return;
+    }
+    LevelDesc desc;
+    desc.file = f.get<std::string>();
+    LoadLevel(path, desc);
+    c_.levels.back().push_back(std::move(desc));
   }
 
   void PackValues(FileReader& r, const json& v, const std::string& at, PackData& pack, size_t i,
@@ -389,31 +465,6 @@ class Loader {
     return false;
   }
 
-  void LoadPackLevels(FileReader& r, const json& v, const std::string& at,
-                      std::vector<LevelDesc>& levels) {
-    const json* list = r.Field(v, "LevelsList", at, true);
-    if (!list || !r.Array(*list, Dot(at, "LevelsList"))) return;
-    if (list->empty()) r.Problem(Dot(at, "LevelsList"), "holds no level");
-    for (size_t l = 0; l < list->size(); ++l) {
-      const std::string lat = Index(Dot(at, "LevelsList"), l);
-      const json& f = (*list)[l];
-      if (!f.is_string()) {
-        r.Problem(lat, "must be the path of a level file");
-        continue;
-      }
-      std::string why;
-      const std::string path = folder_.Resolve(f.get<std::string>(), why);
-      if (path.empty()) {
-        r.Problem(lat, why);
-        continue;
-      }
-      LevelDesc desc;
-      desc.file = f.get<std::string>();
-      LoadLevel(path, desc);
-      levels.push_back(std::move(desc));
-    }
-  }
-
   // ---- levels/<pack>/<nn>.json ----
 
   void LoadLevel(const std::string& path, LevelDesc& L) {
@@ -427,32 +478,71 @@ class Loader {
     L.file = std::move(file);
   }
 
+  enum class Phase { kValues, kCharacters, kCatalogue, kPack, kLevel, kPlayValues, kDone };
+
   DataFolder folder_;
   std::string dir_;
   GameContent& c_;
   std::vector<std::string>& problems_;
   bool valuesBroken_ = false;
   bool charactersBroken_ = false;
+  Phase phase_ = Phase::kValues;
+  // The catalogue while its packs and their levels are read, a piece a step.
+  std::optional<FileReader> catalogueReader_;
+  std::optional<json> catalogue_;
+  const json* packs_ = nullptr;
+  size_t pack_ = 0;
+  std::string packAt_;
+  std::map<const void*, size_t> flagOwner_;
+  const json* levelList_ = nullptr;
+  size_t level_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<GameContent> ContentLoader::Load(const std::string& dataDir,
-                                                 std::vector<std::string>& problems) {
-  auto content = std::make_unique<GameContent>();
+struct ContentLoading::State {
+  explicit State(const std::string& dir)
+      : dataDir(dir), content(std::make_unique<GameContent>()), loader(dir, *content, found) {}
+  std::string dataDir;
+  std::unique_ptr<GameContent> content;
   std::vector<std::string> found;
+  Loader loader;
+  bool done = false;
+};
+
+ContentLoading::ContentLoading(const std::string& dataDir)
+    : state_(std::make_unique<State>(dataDir)) {}
+
+ContentLoading::~ContentLoading() = default;
+
+bool ContentLoading::Step() {
+  State& s = *state_;
+  if (s.done) return false;
   try {
-    Loader(dataDir, *content, found).Run();
+    s.done = !s.loader.Step();
   } catch (const std::exception& e) {
     // Should never happen (every field is type-checked before use); never let it crash the game.
-    found.push_back(dataDir + ": content: cannot be read (" + std::string(e.what()) + ")");
+    s.found.push_back(s.dataDir + ": content: cannot be read (" + std::string(e.what()) + ")");
+    s.done = true;
   }
+  return !s.done;
+}
+
+std::unique_ptr<GameContent> ContentLoading::Finish(std::vector<std::string>& problems) {
+  while (Step()) {
+  }
+  State& s = *state_;
   // A level file listed twice reports its problems once.
   std::set<std::string> seen;
-  for (auto& p : found)
+  for (auto& p : s.found)
     if (seen.insert(p).second) problems.push_back(p);
-  if (!found.empty()) return nullptr;
-  return content;
+  if (!s.found.empty()) return nullptr;
+  return std::move(s.content);
+}
+
+std::unique_ptr<GameContent> ContentLoader::Load(const std::string& dataDir,
+                                                 std::vector<std::string>& problems) {
+  return ContentLoading(dataDir).Finish(problems);
 }
 
 std::vector<std::string> ContentLoader::Validate(const std::string& dataDir) {

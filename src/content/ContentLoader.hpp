@@ -25,3 +25,23 @@ class ContentLoader {
   /// One line summing up sound content ("content ok: 2 packs, 6 levels, 8 characters, 31 values").
   static std::string Summary(const GameContent& content);
 };
+
+/// The same load in pieces, for a start-up that gives the browser its turn between them: each
+/// `Step` reads one piece (values, characters, the catalogue's fields, then each pack's fields and
+/// each level file).
+/// `Finish(problems)` reads whatever is left and answers as `ContentLoader::Load` does.
+class ContentLoading {
+ public:
+  explicit ContentLoading(const std::string& dataDir);
+  ~ContentLoading();
+  ContentLoading(const ContentLoading&) = delete;
+  ContentLoading& operator=(const ContentLoading&) = delete;
+
+  /// Reads the next piece; false once everything is read (or the folder is missing). Never throws.
+  bool Step();
+  std::unique_ptr<GameContent> Finish(std::vector<std::string>& problems);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};

@@ -197,6 +197,8 @@ class Renderer {
   void SetPictureProvider(PictureProvider provider);
   /// The picture named `name`, cached; null when the provider has none (or is missing).
   std::shared_ptr<const Bitmap> Picture(const std::string& name);
+  /// Whether `Picture(name)` has been asked for already (and so costs nothing now).
+  bool HasPicture(const std::string& name) const { return cache_.count(name) != 0; }
 
   /// The last frame's draw list (what the player sees), for tests and automation.
   const DrawList& lastFrame() const { return list_; }

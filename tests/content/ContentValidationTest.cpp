@@ -408,6 +408,74 @@ TEST(ContentValidation, AMissingDataFolderIsAProblemNotACrash) {
             std::vector<std::string>{dir + ": data folder: does not exist"});
 }
 
+// The browser reads the content a piece per step (a file, or a pack's own fields) so the page is
+// never held for long: what it ends with, content or problems, is what one load gives.
+TEST(ContentLoading, PieceByPieceEndsWithWhatOneLoadGives) {
+  ContentFolder broken("stepped_problems");
+  broken.Edit("catalogue.json", [](json& d) {
+    d["R1"] = 0;
+    d["AllPacks"][1]["WorldID"] = 7;
+    d["AllPacks"][0]["LevelsList"].push_back(3);
+  });
+  broken.Edit(kPorch2, [](json& d) { d["LevelData"]["MaxFov"] = 10; });
+  broken.Edit("characters.json", [](json& d) { d["characters"][2]["NpcImage"] = ""; });
+  const std::string missing =
+      (std::filesystem::temp_directory_path() / "placecards-no-such-stepped-data").string();
+  struct Case {
+    const char* what;
+    std::string dir;
+    bool sound;
+  };
+  for (const Case& c : {Case{"the fixture", content_test::FixtureContent().string(), true},
+                        Case{"the shipped content", std::string(PC_DATA_DIR), true},
+                        Case{"a folder with problems in every file", broken.dir(), false},
+                        Case{"a missing folder", missing, false}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> loadProblems;
+    std::unique_ptr<GameContent> loaded = ContentLoader::Load(c.dir, loadProblems);
+
+    ContentLoading stepped(c.dir);
+    int steps = 0;
+    while (stepped.Step())
+      ASSERT_LT(++steps, 10000) << "never ends";
+    EXPECT_FALSE(stepped.Step()) << "a finished load has nothing more to read";
+    std::vector<std::string> problems;
+    std::unique_ptr<GameContent> content = stepped.Finish(problems);
+
+    EXPECT_EQ(problems, loadProblems);
+    ASSERT_EQ(content != nullptr, c.sound);
+    ASSERT_EQ(loaded != nullptr, c.sound);
+    if (!c.sound) continue;
+    EXPECT_EQ(ContentLoader::Summary(*content), ContentLoader::Summary(*loaded));
+    size_t files = 0;
+    ASSERT_EQ(content->levels.size(), loaded->levels.size());
+    for (size_t p = 0; p < content->levels.size(); ++p) {
+      ASSERT_EQ(content->levels[p].size(), loaded->levels[p].size());
+      for (size_t l = 0; l < content->levels[p].size(); ++l) {
+        EXPECT_EQ(content->levels[p][l].file, loaded->levels[p][l].file);
+        EXPECT_EQ(content->levels[p][l].seats.size(), loaded->levels[p][l].seats.size());
+        EXPECT_EQ(content->levels[p][l].HintOrders.size(), loaded->levels[p][l].HintOrders.size());
+      }
+      files += content->levels[p].size();
+    }
+    // No step reads more than one level file.
+    EXPECT_GT(steps, static_cast<int>(files));
+  }
+}
+
+TEST(ContentLoading, FinishReadsWhatIsLeft) {
+  ContentLoading stepped(content_test::FixtureContent().string());
+  ASSERT_TRUE(stepped.Step());
+  std::vector<std::string> problems;
+  std::unique_ptr<GameContent> content = stepped.Finish(problems);
+  EXPECT_EQ(problems, std::vector<std::string>{});
+  ASSERT_NE(content, nullptr);
+  std::vector<std::string> ignored;
+  EXPECT_EQ(ContentLoader::Summary(*content),
+            ContentLoader::Summary(
+                *ContentLoader::Load(content_test::FixtureContent().string(), ignored)));
+}
+
 namespace {
 
 struct Ran {

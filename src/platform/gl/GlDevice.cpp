@@ -235,9 +235,7 @@ void main() {
 // A program being built: its shaders are compiled and linked without waiting, and only the link
 // status is asked for, once every program has been sent. Each status asked for right after its
 // compile is a wait for the GPU: in a browser, a round trip to its GPU process per shader.
-struct Building {
-  unsigned program = 0, vs = 0, fs = 0;
-};
+using Building = GlDevice::ProgramBuild;
 
 unsigned CompileShader(unsigned type, const char* src) {
   unsigned s = glCreateShader(type);
@@ -433,6 +431,12 @@ GlDevice::GlDevice(const std::string& font, const std::string& boldFont) {
   if (!bold_->ok()) bold_.reset();
 }
 
+GlDevice::GlDevice(std::unique_ptr<GlyphAtlas> font, std::unique_ptr<GlyphAtlas> bold)
+    : font_(std::move(font)), bold_(std::move(bold)) {
+  if (!font_) font_ = std::make_unique<GlyphAtlas>(std::vector<uint8_t>{});
+  if (bold_ && !bold_->ok()) bold_.reset();
+}
+
 GlDevice::~GlDevice() {
   for (auto& [k, t] : textures_)
     glDeleteTextures(1, &t.id);
@@ -452,17 +456,25 @@ GlDevice::~GlDevice() {
     if (b) glDeleteBuffers(1, &b);
 }
 
+void GlDevice::StartInit() {
+  if (started_) return;
+  started_ = true;
+  building_[0] = StartLink(kMeshVs, kMeshFs);
+  building_[1] = StartLink(kOutlineVs, kOutlineFs);
+  building_[2] = StartLink(kQuadVs, kQuadFs);
+  building_[3] = StartLink(kQuadVs, kWipeFs);
+  building_[4] = StartLink(kQuadVs, kSmoothFs);
+  // Sent now, so the GPU builds them while the caller does something else.
+  glFlush();
+}
+
 bool GlDevice::Init(std::string& error) {
-  const Building mesh = StartLink(kMeshVs, kMeshFs);
-  const Building outline = StartLink(kOutlineVs, kOutlineFs);
-  const Building quad = StartLink(kQuadVs, kQuadFs);
-  const Building wipe = StartLink(kQuadVs, kWipeFs);
-  const Building smooth = StartLink(kQuadVs, kSmoothFs);
-  meshProg_ = FinishLink(mesh, error);
-  outlineProg_ = FinishLink(outline, error);
-  quadProg_ = FinishLink(quad, error);
-  wipeProg_ = FinishLink(wipe, error);
-  smoothProg_ = FinishLink(smooth, error);
+  StartInit();
+  meshProg_ = FinishLink(building_[0], error);
+  outlineProg_ = FinishLink(building_[1], error);
+  quadProg_ = FinishLink(building_[2], error);
+  wipeProg_ = FinishLink(building_[3], error);
+  smoothProg_ = FinishLink(building_[4], error);
   if (!meshProg_ || !outlineProg_ || !quadProg_ || !wipeProg_ || !smoothProg_) return false;
 
   // Attribute layouts: (location, floats) in vertex order.

@@ -21,10 +21,21 @@ class GlDevice : public RenderDevice {
   /// `font` and `boldFont` are TrueType files; a missing bold font falls back to the regular one,
   /// a missing regular font draws no text (and says so once on standard error).
   GlDevice(const std::string& font, const std::string& boldFont);
+  /// The same with the fonts' atlases baked already (the browser bakes each in a start-up step of
+  /// its own). A null or failed `bold` falls back to `font`.
+  GlDevice(std::unique_ptr<GlyphAtlas> font, std::unique_ptr<GlyphAtlas> bold);
   ~GlDevice() override;
 
+  /// Hands the shaders to the GPU to compile and link while the caller goes on with other work
+  /// (the browser's start-up gives it a few frames); `Init` then only collects them. Optional:
+  /// `Init` starts them itself.
+  void StartInit();
   /// Compiles the shaders. False, with `error` set, when the context cannot run them.
   bool Init(std::string& error);
+  /// A program StartInit sent off: the program, its vertex and its fragment shader.
+  struct ProgramBuild {
+    unsigned program = 0, vs = 0, fs = 0;
+  };
   /// The drawable's size in pixels (call on every resize; high-DPI drawables are larger than the
   /// window).
   void SetDrawableSize(int width, int height);
@@ -123,6 +134,8 @@ class GlDevice : public RenderDevice {
   void BindFonts();
 
   std::unique_ptr<GlyphAtlas> font_, bold_;
+  ProgramBuild building_[5];
+  bool started_ = false;
   unsigned fontTex_ = 0, boldTex_ = 0;
   unsigned meshProg_ = 0, outlineProg_ = 0, quadProg_ = 0, wipeProg_ = 0, smoothProg_ = 0;
   unsigned quadVao_ = 0, quadVbo_ = 0;
