@@ -41,46 +41,18 @@
 #include "platform/Tweens.hpp"
 #include "platform/ui/UiRect.hpp"
 
-// Every heap allocation of this program is counted, so a row can report those a frame makes.
-namespace {
-size_t g_allocations = 0;
-}  // namespace
-
-// Kept out of line: inlined, the compiler would pair malloc and free with new and delete itself.
-__attribute__((noinline)) void* operator new(size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
+#include "BenchSupport.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::g_allocations;
+using bench::Keep;
+using bench::Median;
+using bench::MicrosSince;
+
 constexpr float kStep = 1.0f / 60.0f;
 constexpr double kFrameBudgetUs = 1e6 / 120.0;  // a 120 Hz display's frame
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double MicrosSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-}
-
-// Keeps the compiler from dropping a loop whose results nothing reads.
-template <class T>
-void Keep(T& value) {
-  asm volatile("" : : "g"(&value) : "memory");
-}
 
 // ---- the table ----
 
@@ -291,7 +263,7 @@ AllocationFigures CountAllocations(int pack, int level) {
 }
 
 struct TweenFigures {
-  double perTweenNs = 0, lerpNs = 0;
+  double perTweenNs = 0, plainNs = 0;
 };
 
 TweenFigures TweenCost() {
@@ -315,13 +287,13 @@ TweenFigures TweenCost() {
   TweenFigures f;
   f.perTweenNs = Median(runs);
 
-  // The floor: the same values moved by a plain loop, time over duration and a lerp.
+  // The floor: the same cards moved to the same places by a plain loop over their values, time
+  // over duration and a lerp, each result written to its card as the tweens write it.
   struct Plain {
     engine::Vec3 from, to;
     float elapsed, duration;
   };
   std::vector<Plain> plain(kTweens);
-  std::vector<engine::Vec3> out(kTweens);
   for (int i = 0; i < kTweens; ++i)
     plain[size_t(i)] = {{0, 0, 0}, {float(i), 1, 2}, 0, 1e6f};
   runs.clear();
@@ -332,13 +304,12 @@ TweenFigures TweenCost() {
         Plain& p = plain[size_t(i)];
         p.elapsed += kStep * 1e-3f;
         float u = std::min(1.0f, p.elapsed / p.duration);
-        out[size_t(i)] = engine::Lerp(p.from, p.to, u);
+        ts[size_t(i)]->SetPosition(engine::Lerp(p.from, p.to, u));
       }
-      Keep(out);
     }
     runs.push_back(MicrosSince(t0) * 1000 / (10.0 * kTweens));
   }
-  f.lerpNs = Median(runs);
+  f.plainNs = Median(runs);
   return f;
 }
 
@@ -558,8 +529,8 @@ int main(int argc, char** argv) {
   if (wanted("tweens")) {
     TweenFigures t = TweenCost();
     rows.push_back({"tween update, 1,000 running tweens", Fmt("%.2f ns/tween", t.perTweenNs),
-                    Fmt("%.2f ns", t.lerpNs), Fmt("%.1f x", t.perTweenNs / t.lerpNs), "<= 3 x",
-                    t.perTweenNs <= 3 * t.lerpNs});
+                    Fmt("%.2f ns", t.plainNs), Fmt("%.1f x", t.perTweenNs / t.plainNs), "<= 3 x",
+                    t.perTweenNs <= 3 * t.plainNs});
   }
 
   if (wanted("log")) {

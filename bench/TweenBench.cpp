@@ -8,26 +8,11 @@
 #include "platform/Engine.hpp"
 #include "platform/Tweens.hpp"
 
-// Every heap allocation of this binary is counted, so the benchmarks can report those made
-// while tweens are created and run.
-namespace {
-size_t g_allocations = 0;
-}  // namespace
-
-// Kept out of line: inlined, the compiler would pair malloc and free with new and delete itself.
-__attribute__((noinline)) void* operator new(size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
+#include "BenchSupport.hpp"
 
 namespace {
+
+using bench::g_allocations;
 
 using engine::Ease;
 using engine::LoopType;

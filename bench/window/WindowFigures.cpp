@@ -34,37 +34,16 @@
 #include "platform/desktop/SdlWindow.hpp"
 #include "platform/gl/GlDevice.hpp"
 
-namespace {
-size_t g_allocations = 0;
-}  // namespace
-
-__attribute__((noinline)) void* operator new(size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept {
-  std::free(p);
-}
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
-  std::free(p);
-}
+#include "BenchSupport.hpp"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::g_allocations;
+using bench::Median;
+using bench::MillisSince;
+
 constexpr float kStep = 1.0f / 60.0f;
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double MillisSince(Clock::time_point t0) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 /// The process's peak resident memory in kB (VmHWM).
 long PeakKb() {

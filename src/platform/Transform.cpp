@@ -37,10 +37,6 @@ Vec3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
 
-void Transform::SetPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint(p) : p;
-}
-
 Quat Transform::rotation() const {
   return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
 }

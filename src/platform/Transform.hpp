@@ -38,7 +38,9 @@ class Transform {
   /// position is the one that puts the object at `p` once the chain has grown back to scale 1,
   /// and the object is never thrown to some default place. The same holds for
   /// `InverseTransformPoint`, `worldToLocalMatrix` and `SetParent` keeping world values.
-  void SetPosition(Vec3 p);
+  void SetPosition(Vec3 p) {
+    localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint(p) : p;
+  }
   Quat rotation() const;
   void SetRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }

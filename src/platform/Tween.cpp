@@ -57,6 +57,7 @@ Tween Tween::SetLoops(int loops, LoopType type) const {
   if (!s) return *this;
   s->loops = loops == 0 ? 1 : std::max(-1, loops);
   if (s->parent != kNone && s->loops < 0) s->loops = 1;
+  s->Refresh();
   s->loopType = s->kind == kSequence ? LoopType::Restart : type;
   return *this;
 }
@@ -89,33 +90,38 @@ Tween Tween::SetTarget(const void* key, LifeToken life) const {
   Tweens* sv = Service();
   TweenSlot* s = sv ? sv->Resolve(*this) : nullptr;
   if (!s) return *this;
-  s->ownerKey = key;
-  s->life = std::move(life);
+  s->cold->ownerKey = key;
+  s->cold->life = std::move(life);
+  s->ownerLife = s->cold->life.get();
   return *this;
 }
 
 Tween Tween::SetLookAt(float lookAhead) const {
   Tweens* sv = Service();
   TweenSlot* s = sv ? sv->Resolve(*this) : nullptr;
-  if (s && s->kind == kPath) s->lookAhead = std::max(0.0f, lookAhead);
+  if (s && s->kind == kPath) s->cold->lookAhead = std::max(0.0f, lookAhead);
   return *this;
 }
 
 Tween Tween::OnStart(TweenCallback<void()> action) const {
   Tweens* sv = Service();
-  if (TweenSlot* s = sv ? sv->Resolve(*this) : nullptr) s->onStart = std::move(action);
+  if (TweenSlot* s = sv ? sv->Resolve(*this) : nullptr) s->cold->onStart = std::move(action);
   return *this;
 }
 
 Tween Tween::OnUpdate(TweenCallback<void()> action) const {
   Tweens* sv = Service();
-  if (TweenSlot* s = sv ? sv->Resolve(*this) : nullptr) s->onUpdate = std::move(action);
+  if (TweenSlot* s = sv ? sv->Resolve(*this) : nullptr) {
+    s->cold->onUpdate = std::move(action);
+    s->updates = bool(s->cold->onUpdate);
+    s->Refresh();
+  }
   return *this;
 }
 
 Tween Tween::OnComplete(TweenCallback<void()> action) const {
   Tweens* sv = Service();
-  if (TweenSlot* s = sv ? sv->Resolve(*this) : nullptr) s->onComplete = std::move(action);
+  if (TweenSlot* s = sv ? sv->Resolve(*this) : nullptr) s->cold->onComplete = std::move(action);
   return *this;
 }
 
@@ -129,11 +135,13 @@ Tween Tween::Insert(float atSeconds, Tween t) const {
     return *this;
   sv->UndoInstant(*c);
   c->parent = index_;
+  sv->settle_ = true;
   if (c->loops < 0) c->loops = 1;
   double at = std::max(0.0, double(atSeconds));
-  seq->children.push_back({t.index_, at});
-  seq->lastAt = at;
-  seq->seqLength = std::max(seq->seqLength, at + double(c->delay) + sv->TotalLength(*c));
+  seq->cold->children.push_back({t.index_, at});
+  seq->cold->lastAt = at;
+  seq->cold->seqLength =
+      std::max(seq->cold->seqLength, at + double(c->delay) + sv->TotalLength(*c));
   return *this;
 }
 
@@ -145,13 +153,14 @@ Tween Tween::Append(Tween t, float delay) const {
   Tweens* sv = Service();
   TweenSlot* seq = sv ? sv->Resolve(*this) : nullptr;
   if (!seq || seq->kind != kSequence) return *this;
-  return Insert(float(seq->seqLength) + std::max(0.0f, delay), t);
+  return Insert(float(seq->cold->seqLength) + std::max(0.0f, delay), t);
 }
 
 Tween Tween::AppendInterval(float seconds) const {
   Tweens* sv = Service();
   TweenSlot* seq = sv ? sv->Resolve(*this) : nullptr;
-  if (seq && seq->kind == kSequence && !seq->startFired) seq->seqLength += std::max(0.0f, seconds);
+  if (seq && seq->kind == kSequence && !seq->startFired)
+    seq->cold->seqLength += std::max(0.0f, seconds);
   return *this;
 }
 
@@ -159,14 +168,14 @@ Tween Tween::Join(Tween t) const {
   Tweens* sv = Service();
   TweenSlot* seq = sv ? sv->Resolve(*this) : nullptr;
   if (!seq || seq->kind != kSequence) return *this;
-  return Insert(float(seq->lastAt), t);
+  return Insert(float(seq->cold->lastAt), t);
 }
 
 float Tween::Duration() const {
   Tweens* sv = Service();
   TweenSlot* s = sv ? sv->Resolve(*this) : nullptr;
   if (!s) return 0;
-  return s->kind == kSequence ? float(s->seqLength) : s->duration;
+  return s->kind == kSequence ? float(s->cold->seqLength) : s->duration;
 }
 
 float Tween::Elapsed() const {

@@ -13,7 +13,7 @@ class Transform;
 class Tweens;
 
 /// How a looping tween starts its next play. A loop count is the total number of plays.
-enum class LoopType {
+enum class LoopType : uint8_t {
   Restart,      // every play runs from the start value to the end value again
   Yoyo,         // plays alternate forwards and backwards; each direction counts as one play
   Incremental,  // every play starts where the previous one ended and moves by the same change

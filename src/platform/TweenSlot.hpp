@@ -16,7 +16,7 @@ namespace engine {
 
 namespace tween_detail {
 constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
-enum Kind {
+enum Kind : uint8_t {
   kMove,
   kMoveY,
   kLocalMove,
@@ -30,50 +30,33 @@ enum Kind {
   kFloat,
   kSequence,
 };
+// Kinds that move a transform (and so end with its object).
+inline bool MovesTransform(uint8_t kind) {
+  return kind <= kPath;
+}
+// Kinds that set one value straight from their start and end values: moves, scales, numbers.
+inline bool SetsPlainly(uint8_t kind) {
+  return kind <= kLocalMoveY || kind == kScale || kind == kFill || kind == kFloat;
+}
 }  // namespace tween_detail
 
-/// What a tween is, its clock, its values and its actions. Reused from the pool: `Reset` keeps
-/// the vectors' capacity, so a reused slot allocates nothing.
-struct TweenSlot {
+/// What a tween needs only when it is made, starts or ends, and for sequences, paths, rotations
+/// and actions. Kept apart from `TweenSlot` so that the records the tween phase walks every
+/// frame stay small and side by side.
+struct TweenCold {
   struct Child {
     uint32_t index;
     double at;
   };
 
-  uint32_t generation = 1;
-  bool used = false;
-  bool dead = false;        // killed, or its owner went
-  bool ended = false;       // completed
-  bool captured = false;    // start values read
-  bool startFired = false;  // OnStart ran (or was due)
-  bool instant = false;     // duration 0: the end value was applied at creation
-  bool relative = false;
-  bool prepended = false;    // a path put the object's start position in front of its points
-  bool playStarted = false;  // inside a sequence: started in the sequence's current play
-  bool playDone = false;     // inside a sequence: completed in the sequence's current play
-  uint32_t parent = tween_detail::kNone;
-  int kind = tween_detail::kFloat;
-
-  Ref<Transform> transform;
+  Ref<Transform> transform;        // holds the life `TweenSlot::targetLife` points at
   const void* key = nullptr;       // the transform or image it animates
   const void* ownerKey = nullptr;  // the owner given to SetTarget
-  LifeToken life;
+  LifeToken life;                  // the owner's; `TweenSlot::ownerLife` points at it
 
-  Ease ease = kDefaultEase;
-  EaseParams params = DefaultEaseParams(kDefaultEase);
-  float duration = 0;
-  float delay = 0;
-  int loops = 1;
-  LoopType loopType = LoopType::Restart;
-  double clock = 0;
-  int64_t createdFrame = 0;
-  int sceneLoad = 0;  // the engine's scene-load count when the tween was made
-
-  Vec3 from{}, to{};
   Quat qFrom{}, qTo{};
   RotateMode rotateMode = RotateMode::Shortest;
   float vibrato = 0, elasticity = 1;
-  float fFrom = 0, fTo = 0;
 
   std::vector<Vec3> points;
   std::vector<Vec3> samples;
@@ -94,25 +77,13 @@ struct TweenSlot {
 
   // Back to a fresh state; the vectors keep their capacity so reuse allocates nothing.
   void Reset() {
-    dead = ended = captured = startFired = instant = relative = prepended = false;
-    playStarted = playDone = false;
-    parent = tween_detail::kNone;
-    kind = tween_detail::kFloat;
     transform = nullptr;
     key = ownerKey = nullptr;
     life.reset();
-    ease = kDefaultEase;
-    params = DefaultEaseParams(kDefaultEase);
-    duration = delay = 0;
-    loops = 1;
-    loopType = LoopType::Restart;
-    clock = 0;
-    from = to = Vec3{};
     qFrom = qTo = Quat{};
     rotateMode = RotateMode::Shortest;
     vibrato = 0;
     elasticity = 1;
-    fFrom = fTo = 0;
     points.clear();
     samples.clear();
     lengths.clear();
@@ -127,5 +98,73 @@ struct TweenSlot {
     getter.Reset();
   }
 };
+
+/// A tween's clock, values and state: all that an update of a running tween reads, in two cache
+/// lines. Everything else is in its `TweenCold`, which stays where it is for the slot's life.
+struct TweenSlot {
+  using Child = TweenCold::Child;
+
+  double clock = 0;
+  Transform* target = nullptr;       // the transform moved; valid while `targetLife` is alive
+  const Life* targetLife = nullptr;  // the transform's object's life
+  const Life* ownerLife = nullptr;   // the life of the owner given to SetTarget, if any
+  TweenCold* cold = nullptr;         // set once, when the pool grows
+
+  Vec3 from{}, to{};
+  float fFrom = 0, fTo = 0;
+  float duration = 0;
+  float delay = 0;
+  EaseParams params = DefaultEaseParams(kDefaultEase);
+  int loops = 1;
+  uint32_t generation = 1;
+  uint32_t parent = tween_detail::kNone;
+  uint32_t createdFrame = 0;  // the engine's frame count when the tween was made (low bits)
+  int sceneLoad = 0;          // the engine's scene-load count when the tween was made
+  Ease ease = kDefaultEase;
+  LoopType loopType = LoopType::Restart;
+  uint8_t kind = tween_detail::kFloat;
+
+  bool used = false;
+  bool dead = false;        // killed, or its owner went
+  bool ended = false;       // completed
+  bool captured = false;    // start values read
+  bool startFired = false;  // OnStart ran (or was due)
+  bool instant = false;     // duration 0: the end value was applied at creation
+  bool relative = false;
+  bool prepended = false;    // a path put the object's start position in front of its points
+  bool playStarted = false;  // inside a sequence: started in the sequence's current play
+  bool playDone = false;     // inside a sequence: completed in the sequence's current play
+  bool updates = false;      // has an OnUpdate action
+  bool glides = false;       // started, one play of a plain kind, no update action
+
+  // After a change of what `glides` depends on.
+  void Refresh() {
+    glides = startFired && !instant && !updates && loops == 1 && tween_detail::SetsPlainly(kind);
+  }
+
+  // The transform, or null once its object is gone.
+  Transform* Target() const { return targetLife && targetLife->alive ? target : nullptr; }
+
+  // Back to a fresh state (the generation and the cold record's place stay).
+  void Reset() {
+    clock = 0;
+    target = nullptr;
+    targetLife = ownerLife = nullptr;
+    from = to = Vec3{};
+    fFrom = fTo = 0;
+    duration = delay = 0;
+    params = DefaultEaseParams(kDefaultEase);
+    loops = 1;
+    parent = tween_detail::kNone;
+    ease = kDefaultEase;
+    loopType = LoopType::Restart;
+    kind = tween_detail::kFloat;
+    dead = ended = captured = startFired = instant = relative = prepended = false;
+    playStarted = playDone = updates = glides = false;
+    cold->Reset();
+  }
+};
+
+static_assert(sizeof(TweenSlot) <= 128, "a running tween's record fits two cache lines");
 
 }  // namespace engine

@@ -49,10 +49,72 @@ Quat Repeat(Quat delta, int n) {
   return Quat::AngleAxis(angle * float(n), axis);
 }
 
+// The ease of a running tween: the two the game uses most without a call, the same values as
+// `EaseValue` (exact ends included).
+inline float Eased(Ease ease, float t, EaseParams params) {
+  if (ease == Ease::Linear || ease == Ease::OutQuad) {
+    // Both are exactly 0 at 0 and 1 at 1 already.
+    t = std::min(std::max(t, 0.0f), 1.0f);
+    return ease == Ease::Linear ? t : 1 - (1 - t) * (1 - t);
+  }
+  return EaseValue(ease, t, params);
+}
+
+// The kinds that set a value straight from their start and end values (moves, scales, numbers)
+// at eased progress `k`; false for the others, which set nothing.
+inline bool ApplyPlain(TweenSlot& s, Transform* t, float k) {
+  switch (s.kind) {
+    case kMove:
+      t->SetPosition(s.from + (s.to - s.from) * k);
+      return true;
+    case kMoveY: {
+      Vec3 p = t->position();
+      p.y = s.from.y + (s.to.y - s.from.y) * k;
+      t->SetPosition(p);
+      return true;
+    }
+    case kLocalMove:
+      t->SetLocalPosition(s.from + (s.to - s.from) * k);
+      return true;
+    case kLocalMoveX: {
+      Vec3 p = t->localPosition();
+      p.x = s.from.x + (s.to.x - s.from.x) * k;
+      t->SetLocalPosition(p);
+      return true;
+    }
+    case kLocalMoveY: {
+      Vec3 p = t->localPosition();
+      p.y = s.from.y + (s.to.y - s.from.y) * k;
+      t->SetLocalPosition(p);
+      return true;
+    }
+    case kScale:
+      t->SetLocalScale(s.from + (s.to - s.from) * k);
+      return true;
+    case kFill:
+      s.cold->action(Clamp01(s.fFrom + (s.fTo - s.fFrom) * k));
+      return true;
+    case kFloat:
+      s.cold->action(s.fFrom + (s.fTo - s.fFrom) * k);
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 struct Tweens::Chunk {
+  Chunk() {
+    for (size_t i = 0; i < kChunkSize; ++i) {
+      slots[i].cold = &colds[i];
+      // Room for the children of the game's short sequences, so that reusing any slot for a
+      // sequence allocates nothing.
+      colds[i].children.reserve(4);
+    }
+  }
   Slot slots[kChunkSize];
+  TweenCold colds[kChunkSize];
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -102,10 +164,6 @@ uint32_t Tweens::Acquire() {
   if (free_.empty()) {
     uint32_t base = static_cast<uint32_t>(chunks_.size() * kChunkSize);
     chunks_.push_back(std::make_unique<Chunk>());
-    // Room for the children of the game's short sequences, so that reusing any slot for a
-    // sequence allocates nothing.
-    for (Slot& s : chunks_.back()->slots)
-      s.children.reserve(4);
     free_.reserve(free_.size() + kChunkSize);
     for (size_t i = kChunkSize; i-- > 0;)
       free_.push_back(base + static_cast<uint32_t>(i));
@@ -117,7 +175,7 @@ uint32_t Tweens::Acquire() {
   Slot& s = At(index);
   s.Reset();
   s.used = true;
-  s.createdFrame = engine_->time().frameCount;
+  s.createdFrame = static_cast<uint32_t>(engine_->time().frameCount);
   s.sceneLoad = engine_->sceneLoads();
   return index;
 }
@@ -137,7 +195,7 @@ Tween Tweens::Launch(uint32_t index) {
 void Tweens::Release(uint32_t index) {
   Slot& s = At(index);
   if (!s.used) return;
-  for (auto& c : s.children)
+  for (auto& c : s.cold->children)
     Release(c.index);
   if (!s.dead && !s.ended) ++s.generation;
   s.Reset();
@@ -148,8 +206,9 @@ void Tweens::Release(uint32_t index) {
 void Tweens::KillSlot(Slot& s) {
   if (s.dead) return;
   s.dead = true;
+  settle_ = true;
   if (!s.ended) ++s.generation;
-  for (auto& c : s.children)
+  for (auto& c : s.cold->children)
     KillSlot(At(c.index));
 }
 
@@ -160,15 +219,16 @@ TweenSlot* Tweens::Root(Slot* s) const {
 }
 
 bool Tweens::OwnerAlive(const Slot& s) const {
-  if (!Live(s.life)) return false;
+  if (s.ownerLife && (!s.ownerLife->alive || s.ownerLife->dying)) return false;
   // A tween tied to nothing belongs to the scene it was made in: its actions most likely point
   // into that scene's components.
-  if (!s.life && (s.kind == kFloat || s.kind == kSequence) && engine_->sceneLoads() != s.sceneLoad)
+  if (!s.ownerLife && (s.kind == kFloat || s.kind == kSequence) &&
+      engine_->sceneLoads() != s.sceneLoad)
     return false;
-  if (s.kind != kSequence && s.kind != kFill && s.kind != kFloat && !s.transform.IsLiveAndWell())
-    return false;
-  for (auto& c : s.children)
-    if (!OwnerAlive(At(c.index))) return false;
+  if (MovesTransform(s.kind) && (!s.targetLife->alive || s.targetLife->dying)) return false;
+  if (s.kind == kSequence)
+    for (auto& c : s.cold->children)
+      if (!OwnerAlive(At(c.index))) return false;
   return true;
 }
 
@@ -179,7 +239,7 @@ bool Tweens::Fire(Slot& s, TweenCallback<void()>& action) {
 }
 
 double Tweens::TotalLength(const Slot& s) const {
-  double one = s.kind == kSequence ? s.seqLength : double(s.duration);
+  double one = s.kind == kSequence ? s.cold->seqLength : double(s.duration);
   if (s.loops < 0) return std::numeric_limits<double>::infinity();
   return one * std::max(1, s.loops);
 }
@@ -192,8 +252,10 @@ uint32_t Tweens::MakeTransformTween(int kind, Transform* t, float duration) {
   uint32_t index = Acquire();
   Slot& s = At(index);
   s.kind = kind;
-  s.transform = t;
-  s.key = t;
+  s.cold->transform = t;
+  s.target = t;
+  s.targetLife = LifeOf(t).get();  // kept alive by the cold record's handle
+  s.cold->key = t;
   s.duration = std::max(0.0f, duration);
   return index;
 }
@@ -229,7 +291,7 @@ Tween Tweens::LocalRotate(Transform* t, Vec3 euler, float duration, RotateMode m
   uint32_t i = MakeTransformTween(kRotate, t, duration);
   if (i == kNone) return {};
   At(i).to = euler;
-  At(i).rotateMode = mode;
+  At(i).cold->rotateMode = mode;
   return Launch(i);
 }
 
@@ -246,8 +308,8 @@ Tween Tweens::PunchScale(Transform* t, Vec3 punch, float duration, int vibrato, 
   if (i == kNone) return {};
   Slot& s = At(i);
   s.to = punch;
-  s.vibrato = float(std::max(0, vibrato));
-  s.elasticity = Clamp01(elasticity);
+  s.cold->vibrato = float(std::max(0, vibrato));
+  s.cold->elasticity = Clamp01(elasticity);
   return Launch(i);
 }
 
@@ -256,10 +318,10 @@ Tween Tweens::Path(Transform* t, const Vec3* points, size_t count, float duratio
   uint32_t i = MakeTransformTween(kPath, t, duration);
   if (i == kNone) return {};
   Slot& s = At(i);
-  if (points && count) s.points.assign(points, points + count);
-  s.pathType = type;
-  s.pathMode = mode;
-  s.resolution = std::max(1, resolution);
+  if (points && count) s.cold->points.assign(points, points + count);
+  s.cold->pathType = type;
+  s.cold->pathMode = mode;
+  s.cold->resolution = std::max(1, resolution);
   return Launch(i);
 }
 
@@ -274,10 +336,11 @@ Tween Tweens::Fill(const Tracked* image, TweenCallback<float()> get, TweenCallba
   uint32_t i = Acquire();
   Slot& s = At(i);
   s.kind = kFill;
-  s.key = dynamic_cast<const void*>(image);
-  s.life = image->life();
-  s.getter = std::move(get);
-  s.action = std::move(set);
+  s.cold->key = dynamic_cast<const void*>(image);
+  s.cold->life = image->life();
+  s.ownerLife = s.cold->life.get();
+  s.cold->getter = std::move(get);
+  s.cold->action = std::move(set);
   s.fTo = to;
   s.duration = std::max(0.0f, duration);
   return Launch(i);
@@ -289,7 +352,7 @@ Tween Tweens::Float(float from, float to, float duration, TweenCallback<void(flo
   s.kind = kFloat;
   s.fFrom = from;
   s.fTo = to;
-  s.action = std::move(action);
+  s.cold->action = std::move(action);
   s.duration = std::max(0.0f, duration);
   return Launch(i);
 }
@@ -305,9 +368,9 @@ Tween Tweens::Sequence() {
 // Stopping
 
 bool Tweens::Matches(const Slot& s, const void* a, const void* b) const {
-  for (const void* k : {s.key, s.ownerKey})
+  for (const void* k : {s.cold->key, s.cold->ownerKey})
     if (k && (k == a || (b && k == b))) return true;
-  for (auto& c : s.children)
+  for (auto& c : s.cold->children)
     if (Matches(At(c.index), a, b)) return true;
   return false;
 }
@@ -364,18 +427,46 @@ size_t Tweens::poolSize() const {
 // ---------------------------------------------------------------------------------------------
 // Advancing
 
+// The common case of the tween phase, without a call: a started single play of a move, scale or
+// number without an update action, its owner and target alive, not at its end in this frame. The
+// same values as Step and Render. False (and nothing changed) for anything else, which Step
+// takes.
+inline bool Tweens::Glide(Slot& s, double dt) {
+  if (!s.glides) return false;
+  if (s.ownerLife) {
+    if (!s.ownerLife->alive || s.ownerLife->dying) return false;
+  } else if (s.kind == kFloat && engine_->sceneLoads() != s.sceneLoad) {
+    return false;
+  }
+  Transform* t = nullptr;
+  if (MovesTransform(s.kind)) {
+    if (!s.targetLife->alive || s.targetLife->dying) return false;
+    t = s.target;
+  }
+  const double clock = s.clock + dt;
+  const double play = std::max(0.0, clock - double(s.delay));
+  if (play >= double(s.duration) - kEpsilon) return false;  // it completes: Step's work
+  s.clock = clock;
+  ApplyPlain(s, t, Eased(s.ease, float(play / double(s.duration)), s.params));
+  return true;
+}
+
 void Tweens::Update(float dt) {
   updating_ = true;
-  const int64_t frame = engine_->time().frameCount;
+  const uint32_t frame = static_cast<uint32_t>(engine_->time().frameCount);
   // Index walk: tweens made meanwhile wait in `added_`, so the list does not change under us.
   for (size_t i = 0; i < running_.size(); ++i) {
     uint32_t index = running_[i];
     Slot& s = At(index);
     if (s.dead || s.ended || s.parent != kNone) continue;
     // A tween made earlier in this frame starts its clock here, at zero.
-    Step(index, s.createdFrame == frame ? 0.0 : double(dt));
+    const double step = s.createdFrame == frame ? 0.0 : double(dt);
+    if (!Glide(s, step)) Step(s, step);
   }
   updating_ = false;
+  // Most frames nothing ends and nothing is made: the list stays as it is.
+  if (!settle_ && added_.empty()) return;
+  settle_ = false;
 
   size_t w = 0;
   for (size_t r = 0; r < running_.size(); ++r) {
@@ -394,8 +485,7 @@ void Tweens::Update(float dt) {
   added_.clear();
 }
 
-bool Tweens::Step(uint32_t index, double dt) {
-  Slot& s = At(index);
+bool Tweens::Step(Slot& s, double dt) {
   if (!OwnerAlive(s)) {
     KillSlot(s);
     return false;
@@ -405,7 +495,8 @@ bool Tweens::Step(uint32_t index, double dt) {
     if (s.clock < double(s.delay) - kEpsilon) return true;
     if (!s.captured) Begin(s);
     s.startFired = true;
-    if (!Fire(s, s.onStart)) return false;
+    s.Refresh();
+    if (!Fire(s, s.cold->onStart)) return false;
   }
   double play = std::max(0.0, s.clock - double(s.delay));
   double total = TotalLength(s);
@@ -414,11 +505,12 @@ bool Tweens::Step(uint32_t index, double dt) {
   // made since its creation.
   if (!s.instant) Render(s, final ? total : play, final);
   // Most tweens have no update action; moving a transform cannot end its owner.
-  if (s.onUpdate && !Fire(s, s.onUpdate)) return false;
+  if (s.updates && !Fire(s, s.cold->onUpdate)) return false;
   if (final) {
     s.ended = true;
+    settle_ = true;
     ++s.generation;
-    if (!s.dead && OwnerAlive(s)) s.onComplete();
+    if (!s.dead && OwnerAlive(s)) s.cold->onComplete();
     return false;
   }
   return true;
@@ -426,7 +518,8 @@ bool Tweens::Step(uint32_t index, double dt) {
 
 void Tweens::Begin(Slot& s) {
   s.captured = true;
-  Transform* t = s.transform.get();
+  Transform* t = s.Target();
+  if (!t && MovesTransform(s.kind)) return;
   switch (s.kind) {
     case kMove:
     case kMoveY:
@@ -438,9 +531,10 @@ void Tweens::Begin(Slot& s) {
       s.from = t->localPosition();
       break;
     case kRotate:
-      if (s.rotateMode == RotateMode::Shortest) {
-        s.qFrom = t->localRotation();
-        s.qTo = s.relative ? (s.qFrom * Quat::Euler(s.to)).Normalized() : Quat::Euler(s.to);
+      if (s.cold->rotateMode == RotateMode::Shortest) {
+        s.cold->qFrom = t->localRotation();
+        s.cold->qTo =
+            s.relative ? (s.cold->qFrom * Quat::Euler(s.to)).Normalized() : Quat::Euler(s.to);
       } else {
         s.from = t->localEulerAngles();
       }
@@ -453,13 +547,13 @@ void Tweens::Begin(Slot& s) {
       BuildPath(s);
       return;
     case kFill:
-      s.fFrom = s.getter ? s.getter() : 0.0f;
+      s.fFrom = s.cold->getter ? s.cold->getter() : 0.0f;
       break;
     case kSequence:
       // Children may have been given delays or loops after they were added.
-      for (auto& c : s.children) {
+      for (auto& c : s.cold->children) {
         const Slot& ch = At(c.index);
-        s.seqLength = std::max(s.seqLength, c.at + double(ch.delay) + TotalLength(ch));
+        s.cold->seqLength = std::max(s.cold->seqLength, c.at + double(ch.delay) + TotalLength(ch));
       }
       return;
     default:
@@ -468,7 +562,8 @@ void Tweens::Begin(Slot& s) {
   if (s.relative) {
     if (s.kind == kFill || s.kind == kFloat) {
       s.fTo += s.fFrom;
-    } else if (s.kind != kPunch && !(s.kind == kRotate && s.rotateMode == RotateMode::Shortest)) {
+    } else if (s.kind != kPunch &&
+               !(s.kind == kRotate && s.cold->rotateMode == RotateMode::Shortest)) {
       s.to += s.from;
     }
   }
@@ -476,15 +571,15 @@ void Tweens::Begin(Slot& s) {
 
 void Tweens::Render(Slot& s, double playTime, bool final) {
   if (s.kind == kSequence) {
-    double len = s.seqLength;
+    double len = s.cold->seqLength;
     int plays = s.loops < 0 ? std::numeric_limits<int>::max() : std::max(1, s.loops);
     int play = final ? plays - 1 : (len > 0 ? int(std::floor(playTime / len)) : 0);
     // Finish the plays a long frame skipped over, so their children complete in order.
-    while (s.seqPlay < play && !s.dead) {
+    while (s.cold->seqPlay < play && !s.dead) {
       RenderChildren(s, len, true);
-      for (auto& c : s.children)
+      for (auto& c : s.cold->children)
         At(c.index).playStarted = At(c.index).playDone = false;
-      ++s.seqPlay;
+      ++s.cold->seqPlay;
     }
     if (s.dead) return;
     double local = final ? len : playTime - double(play) * len;
@@ -508,12 +603,12 @@ void Tweens::Render(Slot& s, double playTime, bool final) {
     if (s.kind == kPunch) play = 0;
   }
   int increments = s.loopType == LoopType::Incremental ? play : 0;
-  ApplyAt(s, EaseValue(s.ease, r, s.params), increments);
+  ApplyAt(s, Eased(s.ease, r, s.params), increments);
 }
 
 void Tweens::RenderChildren(Slot& seq, double local, bool final) {
-  for (size_t i = 0; i < seq.children.size(); ++i) {
-    Slot::Child c = seq.children[i];
+  for (size_t i = 0; i < seq.cold->children.size(); ++i) {
+    Slot::Child c = seq.cold->children[i];
     Slot& ch = At(c.index);
     if (seq.dead || ch.dead) return;
     if (ch.playDone) continue;
@@ -522,66 +617,41 @@ void Tweens::RenderChildren(Slot& seq, double local, bool final) {
     if (!ch.captured) Begin(ch);
     if (!ch.playStarted) {
       ch.playStarted = true;
-      if (!Fire(ch, ch.onStart)) return;
+      if (!Fire(ch, ch.cold->onStart)) return;
     }
     double total = TotalLength(ch);
     double play = std::max(0.0, clock - double(ch.delay));
     bool done = final || play >= total - kEpsilon;
     Render(ch, done ? total : play, done);
-    if (!Fire(ch, ch.onUpdate)) return;
+    if (!Fire(ch, ch.cold->onUpdate)) return;
     if (done) {
       ch.playDone = true;
-      if (!Fire(ch, ch.onComplete)) return;
+      if (!Fire(ch, ch.cold->onComplete)) return;
     }
   }
 }
 
 void Tweens::ApplyAt(Slot& s, float e, int inc) {
-  Transform* t = s.transform.get();
+  Transform* t = s.Target();
+  if (!t && MovesTransform(s.kind)) return;
   float k = e + float(inc);
+  if (ApplyPlain(s, t, k)) return;
   switch (s.kind) {
-    case kMove:
-      t->SetPosition(s.from + (s.to - s.from) * k);
-      break;
-    case kMoveY: {
-      Vec3 p = t->position();
-      p.y = s.from.y + (s.to.y - s.from.y) * k;
-      t->SetPosition(p);
-      break;
-    }
-    case kLocalMove:
-      t->SetLocalPosition(s.from + (s.to - s.from) * k);
-      break;
-    case kLocalMoveX: {
-      Vec3 p = t->localPosition();
-      p.x = s.from.x + (s.to.x - s.from.x) * k;
-      t->SetLocalPosition(p);
-      break;
-    }
-    case kLocalMoveY: {
-      Vec3 p = t->localPosition();
-      p.y = s.from.y + (s.to.y - s.from.y) * k;
-      t->SetLocalPosition(p);
-      break;
-    }
     case kRotate:
-      if (s.rotateMode == RotateMode::Shortest) {
-        Quat q = Slerp(s.qFrom, s.qTo, e);
-        if (inc) q = (Repeat(s.qTo * s.qFrom.Inverse(), inc) * q).Normalized();
+      if (s.cold->rotateMode == RotateMode::Shortest) {
+        Quat q = Slerp(s.cold->qFrom, s.cold->qTo, e);
+        if (inc) q = (Repeat(s.cold->qTo * s.cold->qFrom.Inverse(), inc) * q).Normalized();
         t->SetLocalRotation(q);
       } else {
         t->SetLocalEulerAngles(s.from + (s.to - s.from) * k);
       }
       break;
-    case kScale:
-      t->SetLocalScale(s.from + (s.to - s.from) * k);
-      break;
     case kPunch: {
       float sw = 0;
       if (e > 0 && e < 1) {
-        sw = std::sin(kPi * (s.vibrato + 1) * e);
-        if (sw < 0) sw *= s.elasticity;
-        if (s.vibrato > 0) sw *= 1 - e;
+        sw = std::sin(kPi * (s.cold->vibrato + 1) * e);
+        if (sw < 0) sw *= s.cold->elasticity;
+        if (s.cold->vibrato > 0) sw *= 1 - e;
       }
       t->SetLocalScale(s.from + s.to * sw);
       break;
@@ -589,14 +659,15 @@ void Tweens::ApplyAt(Slot& s, float e, int inc) {
     case kPath: {
       float f = Clamp01(e);
       Vec3 shift{};
-      if (inc && !s.points.empty()) shift = (s.points.back() - s.points.front()) * float(inc);
+      if (inc && !s.cold->points.empty())
+        shift = (s.cold->points.back() - s.cold->points.front()) * float(inc);
       Vec3 p = PathPoint(s, f);
       t->SetPosition(p + shift);
-      if (s.lookAhead >= 0) {
-        Vec3 dir = PathPoint(s, std::min(1.0f, f + s.lookAhead)) - p;
-        if (dir.SqrLength() < 1e-12f) dir = p - PathPoint(s, std::max(0.0f, f - s.lookAhead));
+      if (s.cold->lookAhead >= 0) {
+        Vec3 dir = PathPoint(s, std::min(1.0f, f + s.cold->lookAhead)) - p;
+        if (dir.SqrLength() < 1e-12f) dir = p - PathPoint(s, std::max(0.0f, f - s.cold->lookAhead));
         if (dir.SqrLength() >= 1e-12f) {
-          if (s.pathMode == PathMode::Full3D) {
+          if (s.cold->pathMode == PathMode::Full3D) {
             t->SetRotation(Quat::LookRotation(dir));
           } else {
             t->SetRotation(Quat::Euler(0, 0, std::atan2(dir.y, dir.x) * kRad2Deg));
@@ -605,30 +676,24 @@ void Tweens::ApplyAt(Slot& s, float e, int inc) {
       }
       break;
     }
-    case kFill:
-      s.action(Clamp01(s.fFrom + (s.fTo - s.fFrom) * k));
-      break;
-    case kFloat:
-      s.action(s.fFrom + (s.fTo - s.fFrom) * k);
-      break;
     default:
       break;
   }
 }
 
 void Tweens::BuildPath(Slot& s) {
-  Vec3 here = s.transform->position();
+  Vec3 here = s.target->position();  // Begin made sure it is there
   s.from = here;
   if (s.relative)
-    for (Vec3& p : s.points)
+    for (Vec3& p : s.cold->points)
       p += here;
-  s.prepended = s.points.empty() || SqrDistance(s.points.front(), here) > 1e-12f;
-  if (s.prepended) s.points.insert(s.points.begin(), here);
-  const auto& p = s.points;
+  s.prepended = s.cold->points.empty() || SqrDistance(s.cold->points.front(), here) > 1e-12f;
+  if (s.prepended) s.cold->points.insert(s.cold->points.begin(), here);
+  const auto& p = s.cold->points;
   const size_t n = p.size();
-  s.samples.clear();
-  s.lengths.clear();
-  int res = s.pathType == PathType::Linear ? 1 : s.resolution;
+  s.cold->samples.clear();
+  s.cold->lengths.clear();
+  int res = s.cold->pathType == PathType::Linear ? 1 : s.cold->resolution;
   for (size_t i = 0; i + 1 < n; ++i) {
     // The ends are extended by mirroring their neighbours, so the curve leaves and arrives
     // along its first and last segments.
@@ -636,30 +701,31 @@ void Tweens::BuildPath(Slot& s) {
     Vec3 p3 = i + 2 < n ? p[i + 2] : p[i + 1] * 2.0f - p[i];
     for (int k = 0; k < res; ++k) {
       float u = float(k) / float(res);
-      s.samples.push_back(s.pathType == PathType::Linear ? Lerp(p[i], p[i + 1], u)
-                                                         : CatmullRom(p0, p[i], p[i + 1], p3, u));
+      s.cold->samples.push_back(s.cold->pathType == PathType::Linear
+                                    ? Lerp(p[i], p[i + 1], u)
+                                    : CatmullRom(p0, p[i], p[i + 1], p3, u));
     }
   }
-  s.samples.push_back(p.back());
+  s.cold->samples.push_back(p.back());
   float total = 0;
-  s.lengths.push_back(0);
-  for (size_t i = 1; i < s.samples.size(); ++i) {
-    total += Distance(s.samples[i - 1], s.samples[i]);
-    s.lengths.push_back(total);
+  s.cold->lengths.push_back(0);
+  for (size_t i = 1; i < s.cold->samples.size(); ++i) {
+    total += Distance(s.cold->samples[i - 1], s.cold->samples[i]);
+    s.cold->lengths.push_back(total);
   }
 }
 
 Vec3 Tweens::PathPoint(const Slot& s, float f) const {
-  if (s.samples.empty()) return s.transform->position();
-  float total = s.lengths.back();
-  if (s.samples.size() == 1 || total <= 0) return s.samples.back();
+  if (s.cold->samples.empty()) return s.target->position();
+  float total = s.cold->lengths.back();
+  if (s.cold->samples.size() == 1 || total <= 0) return s.cold->samples.back();
   float d = Clamp01(f) * total;
-  auto it = std::upper_bound(s.lengths.begin(), s.lengths.end(), d);
-  if (it == s.lengths.end()) return s.samples.back();
-  size_t i = size_t(it - s.lengths.begin());  // first sample beyond d, >= 1
-  float seg = s.lengths[i] - s.lengths[i - 1];
-  float u = seg > 0 ? (d - s.lengths[i - 1]) / seg : 0;
-  return Lerp(s.samples[i - 1], s.samples[i], u);
+  auto it = std::upper_bound(s.cold->lengths.begin(), s.cold->lengths.end(), d);
+  if (it == s.cold->lengths.end()) return s.cold->samples.back();
+  size_t i = size_t(it - s.cold->lengths.begin());  // first sample beyond d, >= 1
+  float seg = s.cold->lengths[i] - s.cold->lengths[i - 1];
+  float u = seg > 0 ? (d - s.cold->lengths[i - 1]) / seg : 0;
+  return Lerp(s.cold->samples[i - 1], s.cold->samples[i], u);
 }
 
 void Tweens::UndoInstant(Slot& s) {
@@ -667,17 +733,19 @@ void Tweens::UndoInstant(Slot& s) {
   s.instant = false;
   if (s.kind == kPath) {
     // Put the object back where the path started; the path is rebuilt when the tween starts.
-    if (!s.points.empty()) s.transform->SetPosition(s.points.front());
-    if (s.prepended) s.points.erase(s.points.begin());
+    if (Transform* t = s.Target(); t && !s.cold->points.empty())
+      t->SetPosition(s.cold->points.front());
+    if (s.prepended) s.cold->points.erase(s.cold->points.begin());
     if (s.relative)
-      for (Vec3& p : s.points)
+      for (Vec3& p : s.cold->points)
         p -= s.from;
   } else {
     ApplyAt(s, 0, 0);
     if (s.relative) {
       if (s.kind == kFill || s.kind == kFloat) {
         s.fTo -= s.fFrom;
-      } else if (s.kind != kPunch && !(s.kind == kRotate && s.rotateMode == RotateMode::Shortest)) {
+      } else if (s.kind != kPunch &&
+                 !(s.kind == kRotate && s.cold->rotateMode == RotateMode::Shortest)) {
         s.to -= s.from;
       }
     }

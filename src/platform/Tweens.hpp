@@ -157,7 +157,8 @@ class Tweens {
   void KillSlot(Slot& s);
   void Release(uint32_t index);
   bool OwnerAlive(const Slot& s) const;
-  bool Step(uint32_t index, double dt);
+  bool Glide(Slot& s, double dt);
+  bool Step(Slot& s, double dt);
   void Begin(Slot& s);
   void Render(Slot& s, double playTime, bool final);
   void ApplyAt(Slot& s, float eased, int play);
@@ -174,6 +175,7 @@ class Tweens {
   std::vector<uint32_t> running_;
   std::vector<uint32_t> added_;  // created during the update; join after it
   bool updating_ = false;
+  bool settle_ = false;  // a tween ended, was killed or joined a sequence since the last update
 };
 
 }  // namespace engine

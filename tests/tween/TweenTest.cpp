@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Engine.hpp"
@@ -561,6 +562,47 @@ TEST_F(TweenKillTest, ATransformTweenGivenAnOwnerStopsWithEither) {
   EXPECT_EQ(tweens.Kill(owner), 1);
   EXPECT_FALSE(c);
   EXPECT_FALSE(b);
+}
+
+// Runs its action once, in the LateUpdate after the tween phase.
+class LateOnce : public engine::Component {
+ public:
+  std::function<void()> action;
+  void LateUpdate() override {
+    if (action) std::exchange(action, nullptr)();
+  }
+};
+
+TEST_F(TweenKillTest, AHandleKeptPastItsObjectsEndTouchesNothing) {
+  // Made and orphaned after the tween phase, the handle still names its tween once the object is
+  // gone at the end of the frame, until the next tween phase ends it.
+  struct Case {
+    const char* name;
+    std::function<void(Tween&)> call;
+  };
+  const Case cases[] = {
+      {"SetDelay (takes back the value set at the call)", [](Tween& tw) { tw.SetDelay(0.5f); }},
+      {"SetRelative (sets the value again)", [](Tween& tw) { tw.SetRelative(); }},
+      {"SetLoops", [](Tween& tw) { tw.SetLoops(3, LoopType::Yoyo); }},
+      {"Kill", [](Tween& tw) { tw.Kill(); }},
+  };
+  auto* late = e.CreateObject("director")->AddComponent<LateOnce>();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::SceneObject* card = e.CreateObject("card");
+    int calls = 0;
+    Tween tw;
+    late->action = [&] {
+      tw = tweens.Scale(card->transform(), 0.0f, 0).OnComplete([&] { ++calls; });
+      e.Destroy(card);
+    };
+    Frames(1);
+    c.call(tw);
+    EXPECT_FALSE(tw);
+    Frames(60);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(tweens.active(), 0u);
+  }
 }
 
 TEST(TweenCallbacks, TheGamesCapturesLiveInline) {
