@@ -602,6 +602,12 @@ int main(int argc, char** argv) {
                         "clear + swap " + Fmt("%.2f ms", bare["frame_ms"]),
                         Fmt("%.0f x", game["frame_ms"] / bare["frame_ms"]), "<= 8.33 ms",
                         game["frame_ms"] <= 8.33});
+        // What the frame costs the processor, the software renderer's threads included: on a
+        // phone, the battery's share.
+        rows.push_back({"processor time of that frame, all threads" + at,
+                        Fmt("%.1f ms", game["frame_cpu_ms"]),
+                        "clear + swap " + Fmt("%.2f ms", bare["frame_cpu_ms"]),
+                        Fmt("%.0f x", game["frame_cpu_ms"] / bare["frame_cpu_ms"]), "-", true});
         rows.push_back(
             {"draw calls per window frame" + at + " (" + Fmt("%.0f triangles)", game["triangles"]),
              Fmt("%.0f", game["draw_calls"]), "-", "-", "<= 40", game["draw_calls"] <= 40});

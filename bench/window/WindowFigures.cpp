@@ -3,8 +3,9 @@
 // swaps, beside the game's level scene in the same kind of window, drawn by the game's renderer.
 //
 //   bench_WindowFigures bare WxH    the bare program's frame, start and peak memory
-//   bench_WindowFigures level WxH   the biggest level: a frame while the view is dragged, a frame
-//                                   when nothing moves, draw calls, triangles, allocations, peak
+//   bench_WindowFigures level WxH   the biggest level: a frame while the view is dragged (wall
+//                                   time, and processor time of all threads), a frame when
+//                                   nothing moves, draw calls, triangles, allocations, peak
 //
 // Every figure is printed as "name value" on its own line; "first frame shown" is printed on
 // standard error the moment the first frame was swapped, for the start-up figure.
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <new>
@@ -45,6 +47,13 @@ using bench::MillisSince;
 
 constexpr float kStep = 1.0f / 60.0f;
 
+/// Processor time of every thread of the process (the software renderer's too), in ms.
+double CpuMillis() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 /// The process's peak resident memory in kB (VmHWM).
 long PeakKb() {
   std::ifstream f("/proc/self/status");
@@ -69,9 +78,10 @@ int Bare(int w, int h) {
   }
   engine::Engine engine;  // only for its input, which the window's pump fills
   engine::Input& input = engine::Input::Of(engine);
-  std::vector<double> frames, allocations;
+  std::vector<double> frames, cpu, allocations;
   for (int i = 0; i < 200; ++i) {
     auto t0 = Clock::now();
+    const double cpu0 = CpuMillis();
     size_t before = g_allocations;
     window.Pump(input, {});
     glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
@@ -81,10 +91,12 @@ int Bare(int w, int h) {
     if (i == 0) FirstFrameShown();
     if (i >= 20) {
       frames.push_back(MillisSince(t0));
+      cpu.push_back(CpuMillis() - cpu0);
       allocations.push_back(double(g_allocations - before));
     }
   }
   std::printf("frame_ms %.3f\n", Median(frames));
+  std::printf("frame_cpu_ms %.3f\n", Median(cpu));
   std::printf("allocations %.0f\n", Median(allocations));
   std::printf("peak_kb %ld\n", PeakKb());
   return 0;
@@ -156,15 +168,17 @@ int Level(int w, int h, int pack, int level, const std::string& shot) {
 
     // The wheel turned a notch at a time, in and then out again: the camera moves, so every
     // frame draws the whole scene again.
-    std::vector<double> moving, allocations;
+    std::vector<double> moving, cpu, allocations;
     std::vector<double> calls, triangles;
     int redrawnMoving = 0;
     for (int i = 0; i < 160; ++i) {
       input.AddScroll({0, (i / 20) % 2 ? 0.25f : -0.25f});
       size_t before = g_allocations;
+      const double cpu0 = CpuMillis();
       double ms = frame();
       if (i >= 10) {
         moving.push_back(ms);
+        cpu.push_back(CpuMillis() - cpu0);
         allocations.push_back(double(g_allocations - before));
         calls.push_back(gl->lastStats().drawCalls);
         triangles.push_back(double(gl->lastStats().triangles));
@@ -183,6 +197,7 @@ int Level(int w, int h, int pack, int level, const std::string& shot) {
       redrawn += gl->lastStats().sceneDrawn;
     }
     std::printf("frame_ms %.3f\n", Median(moving));
+    std::printf("frame_cpu_ms %.3f\n", Median(cpu));
     std::printf("moving_scene_redrawn %d of %zu\n", redrawnMoving, moving.size());
     std::printf("draw_calls %.0f\n", Median(calls));
     std::printf("triangles %.0f\n", Median(triangles));

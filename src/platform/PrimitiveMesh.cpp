@@ -1,5 +1,6 @@
 #include "platform/PrimitiveMesh.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -102,7 +103,7 @@ void BuildLathe(PrimitiveMesh& m, const std::vector<Vec2>& profile, float rx, fl
   for (uint32_t j = 0; j + 1 < profile.size(); ++j)
     for (uint32_t i = 0; i < static_cast<uint32_t>(kRound); ++i) {
       uint32_t a = base + j * ring + i;
-      AddQuad(m, a, a + ring, a + ring + 1, a + 1);
+      AddQuad(m, a, a + 1, a + ring + 1, a + ring);
     }
   auto cap = [&](size_t j, float ny) {
     Vec2 p = profile[j];
@@ -116,9 +117,9 @@ void BuildLathe(PrimitiveMesh& m, const std::vector<Vec2>& profile, float rx, fl
     }
     for (uint32_t i = 0; i < static_cast<uint32_t>(kRound); ++i) {
       if (ny > 0)
-        m.indices.insert(m.indices.end(), {centre, first + i + 1, first + i});
-      else
         m.indices.insert(m.indices.end(), {centre, first + i, first + i + 1});
+      else
+        m.indices.insert(m.indices.end(), {centre, first + i + 1, first + i});
     }
   };
   if (capBottom) cap(0, -1);
@@ -150,7 +151,7 @@ PrimitiveMesh PrimitiveMesh::Build(MeshShape shape, Vec3 size, float cornerRadiu
       uint32_t b = AddVertex(m, {-h.x, 0, h.z}, n, {-1, 0, 1});
       uint32_t c = AddVertex(m, {h.x, 0, h.z}, n, {1, 0, 1});
       uint32_t d = AddVertex(m, {h.x, 0, -h.z}, n, {1, 0, -1});
-      AddQuad(m, a, b, c, d);
+      AddQuad(m, a, d, c, b);
       break;
     }
     case MeshShape::kCylinder:
@@ -192,6 +193,48 @@ PrimitiveMesh PrimitiveMesh::Build(MeshShape shape, Vec3 size, float cornerRadiu
       BuildLathe(m, prof, h.x, h.z, false, false);
       break;
     }
+  }
+  return m;
+}
+
+PrimitiveMesh PrimitiveMesh::Faceted() const {
+  PrimitiveMesh m;
+  m.vertices = vertices;
+  m.indices.reserve(indices.size());
+  // The face normal each vertex was claimed with as a triangle's last, if any.
+  std::vector<Vec3> claimed(vertices.size());
+  std::vector<bool> taken(vertices.size(), false);
+  for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+    const uint32_t a = indices[t], b = indices[t + 1], c = indices[t + 2];
+    // Counter-clockwise seen from outside in the game's left-handed world.
+    Vec3 n = Cross(vertices[c].position - vertices[a].position,
+                   vertices[b].position - vertices[a].position);
+    // A triangle without area (at a pole) is never seen; any normal does.
+    n = n.SqrLength() > 1e-20f ? n.Normalized() : vertices[c].normal;
+    // The three turns of the triangle, its own first.
+    const uint32_t turns[3][3] = {{a, b, c}, {b, c, a}, {c, a, b}};
+    int chosen = -1;
+    for (int k = 0; k < 3 && chosen < 0; ++k) {
+      const uint32_t last = turns[k][2];
+      if (!taken[last] || Dot(claimed[last], n) > 0.99999f) chosen = k;
+    }
+    uint32_t tri[3];
+    if (chosen >= 0) {
+      std::copy(turns[chosen], turns[chosen] + 3, tri);
+    } else {
+      tri[0] = a;
+      tri[1] = b;
+      m.vertices.push_back(vertices[c]);
+      tri[2] = static_cast<uint32_t>(m.vertices.size() - 1);
+      claimed.push_back(n);
+      taken.push_back(false);
+    }
+    if (!taken[tri[2]]) {
+      taken[tri[2]] = true;
+      claimed[tri[2]] = n;
+      m.vertices[tri[2]].normal = n;
+    }
+    m.indices.insert(m.indices.end(), tri, tri + 3);
   }
   return m;
 }

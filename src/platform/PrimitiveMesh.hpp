@@ -19,7 +19,8 @@ struct MeshVertex {
   Vec3 outward;
 };
 
-/// Indexed triangles, counter-clockwise seen from outside.
+/// Indexed triangles, counter-clockwise seen from outside (in the game's left-handed world, where
+/// the right-handed cross product of a triangle's first two edges points into the shape).
 struct PrimitiveMesh {
   std::vector<MeshVertex> vertices;
   std::vector<uint32_t> indices;
@@ -27,6 +28,12 @@ struct PrimitiveMesh {
   /// Builds `shape` with extent `size` (see `MeshShape`); `cornerRadius` for rounded boxes.
   /// Sizes at or below zero give an empty mesh.
   static PrimitiveMesh Build(MeshShape shape, Vec3 size, float cornerRadius);
+
+  /// The same triangles for flat shading: each vertex's normal is the face normal of every
+  /// triangle that ends in it (triangles are turned, keeping their winding, so that the ones
+  /// ending in a shared vertex lie in one plane, and a vertex is copied where none can), so a
+  /// shader reads a triangle's face normal from its last vertex.
+  PrimitiveMesh Faceted() const;
 
   /// Smallest box holding every vertex.
   void Bounds(Vec3& lo, Vec3& hi) const;

@@ -100,3 +100,56 @@ TEST(PrimitiveMesh, ShapesWithoutSizeAreEmpty) {
   EXPECT_TRUE(PrimitiveMesh::Build(MeshShape::kPlane, {1, 0, 0}, 0).vertices.empty());
   EXPECT_FALSE(PrimitiveMesh::Build(MeshShape::kPlane, {1, 0, 1}, 0).vertices.empty());
 }
+
+// The window skips triangles turned away from the eye, so one wound the wrong way is a hole in
+// the shape; and a flat-shaded triangle takes its face normal from its last corner, so a corner
+// carrying another normal would shade it as some other face.
+TEST(PrimitiveMesh, TrianglesTurnOutwardAndFacetedOnesEndInTheirFaceNormal) {
+  struct Case {
+    const char* name;
+    MeshShape shape;
+    Vec3 size;
+    float radius;
+  };
+  const Case cases[] = {
+      {"box", MeshShape::kBox, {2, 1, 0.5f}, 0},
+      {"rounded box", MeshShape::kRoundedBox, {2, 1, 0.5f}, 0.1f},
+      {"rounded cube, round to the middle", MeshShape::kRoundedBox, {1, 1, 1}, 0.5f},
+      {"cylinder", MeshShape::kCylinder, {1, 2, 1}, 0},
+      {"flat cylinder", MeshShape::kCylinder, {2, 0.1f, 1.5f}, 0},
+      {"sphere", MeshShape::kSphere, {1, 1, 1}, 0},
+      {"ellipsoid", MeshShape::kSphere, {2, 1, 0.5f}, 0},
+      {"capsule", MeshShape::kCapsule, {0.4f, 2, 0.4f}, 0},
+      {"squat capsule", MeshShape::kCapsule, {1, 0.4f, 1}, 0},
+      {"cone", MeshShape::kCone, {1, 1, 1}, 0},
+      {"plane", MeshShape::kPlane, {3, 0, 2}, 0},
+  };
+  for (const Case& c : cases) {
+    const PrimitiveMesh smooth = PrimitiveMesh::Build(c.shape, c.size, c.radius);
+    const PrimitiveMesh faceted = smooth.Faceted();
+    ASSERT_EQ(faceted.indices.size(), smooth.indices.size()) << c.name;
+    for (const PrimitiveMesh* m : {&smooth, &faceted}) {
+      const char* kind = m == &smooth ? " (smooth)" : " (faceted)";
+      int inward = 0, wrongNormal = 0;
+      for (size_t t = 0; t + 2 < m->indices.size(); t += 3) {
+        const Vec3 a = m->vertices[m->indices[t]].position;
+        const Vec3 b = m->vertices[m->indices[t + 1]].position;
+        const Vec3 last = m->vertices[m->indices[t + 2]].position;
+        // Counter-clockwise seen from outside, in the game's left-handed world.
+        const Vec3 n = engine::Cross(last - a, b - a);
+        if (n.SqrLength() < 1e-14f) continue;  // no area: at a pole, never seen
+        // Every shape is convex about its centre (a plane: faces up).
+        const Vec3 centroid = (a + b + last) * (1.0f / 3);
+        const Vec3 out = c.shape == MeshShape::kPlane ? Vec3{0, 1, 0} : centroid;
+        if (engine::Dot(n, out) <= 0) ++inward;
+        if (m == &faceted &&
+            engine::Dot(m->vertices[m->indices[t + 2]].normal, n.Normalized()) < 0.9999f)
+          ++wrongNormal;
+      }
+      EXPECT_EQ(inward, 0) << c.name << kind;
+      EXPECT_EQ(wrongNormal, 0) << c.name << kind;
+    }
+    // The faceted copy covers the same surface: the same corners, at most a few copied.
+    EXPECT_LE(faceted.vertices.size(), smooth.vertices.size() * 2) << c.name;
+  }
+}

@@ -15,8 +15,8 @@ function chromiumPath() {
 
 /// A persistent browser profile in `profileDir` (a reload or a second launch keeps IndexedDB).
 /// `desktop` makes it a computer's window with a mouse and no touch screen instead; `size`
-/// ({width, height} in CSS pixels) gives the phone another screen.
-export async function launchPhone(profileDir, { desktop = false, size = PHONE } = {}) {
+/// ({width, height} in CSS pixels) gives the phone another screen; `args` are more browser switches.
+export async function launchPhone(profileDir, { desktop = false, size = PHONE, args = [] } = {}) {
   const device = desktop
     ? { viewport: { width: 900, height: 700 }, screen: { width: 900, height: 700 },
         deviceScaleFactor: 1, isMobile: false, hasTouch: false }
@@ -40,6 +40,7 @@ export async function launchPhone(profileDir, { desktop = false, size = PHONE } 
       '--ignore-gpu-blocklist',
       // Every host name resolves nowhere: the page can reach only the local server.
       '--host-resolver-rules=MAP * ~NOTFOUND , EXCLUDE 127.0.0.1',
+      ...args,
     ],
     ...device,
   });

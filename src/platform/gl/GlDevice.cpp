@@ -26,6 +26,7 @@ layout(location = 3) in float aFlags;  // 1: flat shading, 2: unlit
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec3 vFace;
 flat out vec4 vColor;
 flat out int vFlat;
 flat out int vUnlit;
@@ -33,6 +34,7 @@ void main() {
   int flags = int(aFlags + 0.5);
   vWorld = aPos;
   vNormal = aNormal;
+  vFace = aNormal;
   vColor = aColor;
   vFlat = flags % 2;
   vUnlit = flags / 2;
@@ -41,10 +43,12 @@ void main() {
 )";
 
 // One warm light from the upper left front and a sky/ground ambient: the game's soft toy look.
+// A flat-shaded triangle's face normal comes with its last vertex, already of unit length.
 const char* kMeshFs = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
+flat in vec3 vFace;
 flat in vec4 vColor;
 flat in int vFlat;
 flat in int vUnlit;
@@ -53,15 +57,17 @@ out vec4 frag;
 void main() {
   vec4 uColor = vColor;
   if (vUnlit == 1) { frag = uColor; return; }
-  vec3 n = vFlat == 1 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : normalize(vNormal);
+  vec3 n = vFlat == 1 ? vFace : normalize(vNormal);
   vec3 toEye = normalize(uEye - vWorld);
-  if (dot(n, toEye) < 0.0) n = -n;
-  vec3 L = normalize(vec3(-0.45, 1.0, -0.55));
+  float facing = dot(n, toEye);
+  if (facing < 0.0) { n = -n; facing = -facing; }
+  const vec3 L = vec3(-0.366813, 0.815139, -0.448327);  // (-0.45, 1, -0.55), normalised
   float diff = max(dot(n, L), 0.0);
   vec3 sky = vec3(1.0, 0.98, 0.95);
   vec3 ground = vec3(0.62, 0.60, 0.70);
   vec3 amb = mix(ground, sky, n.y * 0.5 + 0.5);
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+  float away = 1.0 - facing;
+  float rim = away * away * away * 0.12;
   vec3 c = uColor.rgb * (amb * 0.58 + vec3(1.0, 0.96, 0.88) * diff * 0.52) + rim;
   frag = vec4(c, uColor.a);
 }
@@ -206,16 +212,21 @@ const char* kSmoothFs = R"(#version 300 es
 precision highp float;
 in vec2 vUV;
 uniform sampler2D uTex;
-uniform vec2 uTexel;  // one pixel of the scene image, in texture units
+uniform vec2 uTexel;   // one pixel of the scene image, in texture units
+uniform ivec2 uOrigin; // where the scene image's first pixel is on the screen
+uniform ivec2 uLast;   // the scene image's last pixel
 out vec4 frag;
 float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+// A pixel of the scene image and its diagonal neighbours, read as they are (no filtering).
+vec3 At(ivec2 p) { return texelFetch(uTex, clamp(p, ivec2(0), uLast), 0).rgb; }
 void main() {
-  vec3 m = texture(uTex, vUV).rgb;
+  ivec2 p = ivec2(gl_FragCoord.xy) - uOrigin;
+  vec3 m = At(p);
   float lm = Luma(m);
-  float nw = Luma(texture(uTex, vUV + vec2(-1.0, -1.0) * uTexel).rgb);
-  float ne = Luma(texture(uTex, vUV + vec2(1.0, -1.0) * uTexel).rgb);
-  float sw = Luma(texture(uTex, vUV + vec2(-1.0, 1.0) * uTexel).rgb);
-  float se = Luma(texture(uTex, vUV + vec2(1.0, 1.0) * uTexel).rgb);
+  float nw = Luma(At(p + ivec2(-1, -1)));
+  float ne = Luma(At(p + ivec2(1, -1)));
+  float sw = Luma(At(p + ivec2(-1, 1)));
+  float se = Luma(At(p + ivec2(1, 1)));
   float lo = min(lm, min(min(nw, ne), min(sw, se)));
   float hi = max(lm, max(max(nw, ne), max(sw, se)));
   if (hi - lo < max(0.04, hi * 0.125)) { frag = vec4(m, 1.0); return; }
@@ -363,6 +374,13 @@ void NormalMatrix(const Mat4& m, float out[9]) {
       out[c * 3 + r] = inv.m[r][c];
 }
 
+/// The determinant of the upper 3x3: below zero, the transform mirrors.
+float Det3(const Mat4& m) {
+  return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
+         m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
+         m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
+}
+
 Vec3 TransformPoint(const Mat4& m, Vec3 p) {
   return {m.m[0][0] * p.x + m.m[1][0] * p.y + m.m[2][0] * p.z + m.m[3][0],
           m.m[0][1] * p.x + m.m[1][1] * p.y + m.m[2][1] * p.z + m.m[3][1],
@@ -420,7 +438,7 @@ void HashMesh(FastHasher& h, const MeshDraw& d) {
 
 size_t GlDevice::MeshKeyHash::operator()(const MeshKey& k) const {
   uint64_t h = static_cast<uint64_t>(k.shape);
-  for (int32_t v : {k.x, k.y, k.z, k.r})
+  for (int32_t v : {k.x, k.y, k.z, k.r, k.flat})
     h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull + 0x9E3779B9ull;
   return static_cast<size_t>(h);
 }
@@ -547,11 +565,17 @@ float GlDevice::MeasureText(const std::string& text, float fontSize, bool bold) 
 }
 
 const PrimitiveMesh& GlDevice::MeshFor(const MeshDraw& d) {
-  const MeshKey key{static_cast<int32_t>(d.shape), Milli(d.size.x), Milli(d.size.y),
-                    Milli(d.size.z), d.shape == MeshShape::kRoundedBox ? Milli(d.cornerRadius) : 0};
+  const MeshKey key{static_cast<int32_t>(d.shape),
+                    Milli(d.size.x),
+                    Milli(d.size.y),
+                    Milli(d.size.z),
+                    d.shape == MeshShape::kRoundedBox ? Milli(d.cornerRadius) : 0,
+                    d.flatShading && !d.unlit ? 1 : 0};
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second;
-  return meshes_.emplace(key, PrimitiveMesh::Build(d.shape, d.size, d.cornerRadius)).first->second;
+  PrimitiveMesh m = PrimitiveMesh::Build(d.shape, d.size, d.cornerRadius);
+  if (key.flat) m = m.Faceted();
+  return meshes_.emplace(key, std::move(m)).first->second;
 }
 
 unsigned GlDevice::TextureFor(const std::string& picture, const Pictures& pictures,
@@ -744,8 +768,11 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_STENCIL_TEST);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0.05f, 0.05f, 0.08f, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
+  // The bars beside a letterboxed scene; without bars the scene's copy covers every pixel.
+  if (vw < drawW_ || vh < drawH_) {
+    glClearColor(0.05f, 0.05f, 0.08f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
   glViewport(static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), vw, vh);
   DrawEffects(list, pictures);
 
@@ -773,24 +800,44 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   outlineIndices_.clear();
   clear_.clear();
 
-  // Every vertex carried into the world: position, normal, colour and flags.
+  // Every vertex carried into the world: position, normal (a flat-shaded shape's face normals of
+  // unit length), colour and flags. Triangles stay counter-clockwise seen from outside in the
+  // world, so that the faces turned away can be skipped; a plane, seen from either side, gets
+  // both.
   auto append = [&](const MeshDraw& d) {
     const PrimitiveMesh& pm = MeshFor(d);
     if (pm.indices.empty()) return;
     float nm[9];
     NormalMatrix(d.model, nm);
+    const bool faceted = d.flatShading && !d.unlit;
     const uint32_t base = static_cast<uint32_t>(meshVerts_.size() / 11);
     const float flags = (d.flatShading ? 1.0f : 0.0f) + (d.unlit ? 2.0f : 0.0f);
     for (const MeshVertex& mv : pm.vertices) {
       const Vec3 p = TransformPoint(d.model, mv.position);
       const Vec3& n = mv.normal;
-      meshVerts_.insert(meshVerts_.end(), {p.x, p.y, p.z, nm[0] * n.x + nm[3] * n.y + nm[6] * n.z,
-                                           nm[1] * n.x + nm[4] * n.y + nm[7] * n.z,
-                                           nm[2] * n.x + nm[5] * n.y + nm[8] * n.z, d.color.r,
-                                           d.color.g, d.color.b, d.color.a, flags});
+      Vec3 wn{nm[0] * n.x + nm[3] * n.y + nm[6] * n.z, nm[1] * n.x + nm[4] * n.y + nm[7] * n.z,
+              nm[2] * n.x + nm[5] * n.y + nm[8] * n.z};
+      if (faceted) wn = wn.Normalized();
+      meshVerts_.insert(meshVerts_.end(), {p.x, p.y, p.z, wn.x, wn.y, wn.z, d.color.r, d.color.g,
+                                           d.color.b, d.color.a, flags});
     }
-    for (uint32_t i : pm.indices)
-      meshIndices_.push_back(base + i);
+    // A mirroring transform turns every triangle over: its first two corners swap (the last,
+    // which carries the face normal, stays last).
+    const bool mirrored = Det3(d.model) < 0;
+    for (size_t t = 0; t + 2 < pm.indices.size(); t += 3) {
+      const uint32_t a = base + pm.indices[t], b = base + pm.indices[t + 1],
+                     c = base + pm.indices[t + 2];
+      if (mirrored)
+        meshIndices_.insert(meshIndices_.end(), {b, a, c});
+      else
+        meshIndices_.insert(meshIndices_.end(), {a, b, c});
+      if (d.shape == MeshShape::kPlane) {
+        if (mirrored)
+          meshIndices_.insert(meshIndices_.end(), {a, b, c});
+        else
+          meshIndices_.insert(meshIndices_.end(), {b, a, c});
+      }
+    }
   };
   // Opaque shapes in the list's order (the later of two at the same depth shows), those with an
   // outline after the others, then the see-through ones.
@@ -872,10 +919,16 @@ void GlDevice::DrawMeshes(const DrawList& list) {
   glDepthMask(GL_TRUE);
   glEnable(GL_STENCIL_TEST);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+  // Faces turned away from the eye are hidden behind the shape's own front: the renderer skips
+  // them before any work on their pixels (nearly half the triangles of a frame).
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   glStencilFunc(GL_ALWAYS, 0, 0xFF);
   DrawElements(0, plainEnd_);
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
   DrawElements(plainEnd_, outlinedEnd_);
+  glDisable(GL_CULL_FACE);
 
   // Outlines: each outlined shape pushed out by the outline width, drawn only where the stencil
   // has no outlined shape and where nothing nearer hides it.
@@ -1096,6 +1149,9 @@ void GlDevice::DrawEffects(const DrawList& list, const Pictures& pictures) {
   glUniform1i(Loc(smoothProg_, "uTex"), 0);
   glUniform2f(Loc(smoothProg_, "uTexel"), 1.0f / static_cast<float>(vw),
               1.0f / static_cast<float>(vh));
+  glUniform2i(Loc(smoothProg_, "uOrigin"), static_cast<int>(viewport_.x),
+              static_cast<int>(viewport_.y));
+  glUniform2i(Loc(smoothProg_, "uLast"), vw - 1, vh - 1);
   Sample(source);
   PushQuad(p, uv, uv, Color::White(), none, 1);
   FlushQuads();

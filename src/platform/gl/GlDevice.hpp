@@ -74,9 +74,10 @@ class GlDevice : public RenderDevice {
     unsigned fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
   };
-  /// A primitive shape's mesh is told apart by its kind and size in thousandths.
+  /// A primitive shape's mesh is told apart by its kind, its size in thousandths and whether it
+  /// is flat-shaded (faceted, see `PrimitiveMesh::Faceted`).
   struct MeshKey {
-    int32_t shape, x, y, z, r;
+    int32_t shape, x, y, z, r, flat;
     bool operator==(const MeshKey&) const = default;
   };
   struct MeshKeyHash {
