@@ -28,6 +28,8 @@ class GlyphAtlas {
   bool ok() const { return ok_; }
   /// The atlas: one byte of coverage per pixel, `size()` x `size()`, rows top-down.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  /// Frees the pixels once they are in a texture; measuring and layout go on working.
+  void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
   int size() const { return kSize; }
 
   /// Width of one line of `text` at `fontSize` logical pixels.

@@ -284,6 +284,9 @@ unsigned FinishLink(const Building& b, std::string& error) {
     glGetProgramInfoLog(b.program, sizeof log, nullptr, log);
     error += log;
   }
+  // Detached, the shaders go at once (a driver keeps an attached shader's compiled form).
+  glDetachShader(b.program, b.vs);
+  glDetachShader(b.program, b.fs);
   glDeleteShader(b.vs);
   glDeleteShader(b.fs);
   if (!ok) glDeleteProgram(b.program);
@@ -494,6 +497,8 @@ bool GlDevice::Init(std::string& error) {
   wipeProg_ = FinishLink(building_[3], error);
   smoothProg_ = FinishLink(building_[4], error);
   if (!meshProg_ || !outlineProg_ || !quadProg_ || !wipeProg_ || !smoothProg_) return false;
+  // Every program is built: the driver may let its compiler's tables go (about 5 MB in Mesa).
+  glReleaseShaderCompiler();
 
   // Attribute layouts: (location, floats) in vertex order.
   auto layout = [](unsigned vao, unsigned vbo, unsigned ibo,
@@ -539,8 +544,11 @@ bool GlDevice::Init(std::string& error) {
       p[3] = static_cast<uint8_t>(a * 255);
     }
   dot_ = MakeTexture(64, 64, dot.data(), true);
+  // Once in their textures, the atlases' pixels are not needed again (2 MB).
   if (font_->ok()) fontTex_ = MakeCoverageTexture(*font_);
   if (bold_) boldTex_ = MakeCoverageTexture(*bold_);
+  font_->ReleasePixels();
+  if (bold_) bold_->ReleasePixels();
 
   // The quad program reads pictures on unit 0 and the two fonts on units 1 and 2.
   glUseProgram(quadProg_);
