@@ -41,9 +41,10 @@ constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";
 
 // Everything the page keeps alive between animation frames. Made once and never destroyed: the
 // browser ends the program by closing the page.
-// What a start-up step did: its work is done, it has more to do in the next turn, or the game
+// What a start-up step did: its work is done, it has more to do in the next turn, it waits for
+// something the browser does meanwhile (asked again in the next animation frame), or the game
 // cannot start (the page has been told why).
-enum class StepResult { kDone, kAgain, kFailed };
+enum class StepResult { kDone, kAgain, kNextFrame, kFailed };
 
 struct StartStep {
   const char* what;
@@ -65,6 +66,8 @@ struct WebGame {
   // Pictures made so far; a frame behind the loading screen that makes none is complete.
   int picturesMade = 0;
   int hiddenFrames = 0;
+  int shaderPolls = 0;
+  int initStep = 0;
   bool settled = false;
   // Opened after the first frame is on screen, its clips synthesized one a frame after that
   // (the browser plays nothing before the player's first touch anyway).
@@ -199,6 +202,7 @@ void StartUpFrame(WebGame& g) {
       return;
     }
     if (r == StepResult::kDone) ++g.step;
+    if (r == StepResult::kNextFrame) return;
   }
 }
 
@@ -325,10 +329,21 @@ void PlanStartUp(WebGame& g) {
   // The content, one file a step.
   step("content",
        [] { return ReadContentStep(kDataDir) ? StepResult::kAgain : StepResult::kDone; });
+  // Where the GPU says when the shaders are built, the start-up waits for that (a frame at a
+  // time, for at most about a second) instead of holding the page until they are.
+  step("shaders built", [&g] {
+    if (!g.canvas.parallelShaders() || g.device->ShadersBuilt() || ++g.shaderPolls > 60)
+      return StepResult::kDone;
+    return StepResult::kNextFrame;
+  });
+  // The shaders one program a step, then the buffers and the fonts' textures.
   step("shaders", [&g] {
     std::string error;
-    if (!g.device->Init(error))
+    if (!g.device->InitStep(g.initStep, error))
       return Fail("The game's shaders do not build in this browser: " + error);
+    return ++g.initStep < engine::GlDevice::kInitSteps ? StepResult::kAgain : StepResult::kDone;
+  });
+  step("renderer", [&g] {
     g.gl = g.device.get();
     g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
     engine::Renderer& renderer = engine::Renderer::Of(*g.engine);

@@ -480,6 +480,7 @@ const std::map<std::string, IconFn>& Icons() {
            float hole = 16 - std::sqrt(q.x * q.x + q.y * q.y);
            return std::max(outer, hole);
          };
+         r.SetSteepDistances(true);
          Outlined(r, d, {6, 6}, {122, 122}, Palette::kGrey, 5);
        }},
       {"switch_on",

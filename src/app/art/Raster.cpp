@@ -61,11 +61,39 @@ void Raster::Shape(const Distance& d, Vec2 lo, Vec2 hi, const Paint& paint) {
   int y0 = std::max(0, static_cast<int>(std::floor(lo.y - 2)));
   int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(hi.x + 2)));
   int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(hi.y + 2)));
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x) {
-      Vec2 p{x + 0.5f, y + 0.5f};
-      float cov = Clamp01(0.5f - d(p));
-      if (cov > 0) Blend(x, y, paint(p), cov);
+  // In blocks of 8 x 8 pixels: a distance never changes faster than the point moves, so a block
+  // whose centre is further from the edge than its corners are from the centre (plus the half
+  // pixel of smoothing) lies wholly outside (nothing drawn) or wholly inside (full coverage,
+  // the distance not asked for again). The same pixels as one distance a pixel, a few times
+  // sooner for shapes with many edges.
+  auto pixel = [&](int x, int y) {
+    Vec2 p{x + 0.5f, y + 0.5f};
+    float cov = Clamp01(0.5f - d(p));
+    if (cov > 0) Blend(x, y, paint(p), cov);
+  };
+  if (steep_) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        pixel(x, y);
+    return;
+  }
+  constexpr int kBlock = 8;
+  for (int by = y0; by <= y1; by += kBlock)
+    for (int bx = x0; bx <= x1; bx += kBlock) {
+      const int ex = std::min(bx + kBlock - 1, x1), ey = std::min(by + kBlock - 1, y1);
+      const Vec2 centre{(bx + ex + 1) * 0.5f, (by + ey + 1) * 0.5f};
+      const float reach =
+          0.5f * std::sqrt(static_cast<float>((ex - bx) * (ex - bx) + (ey - by) * (ey - by))) +
+          0.5f + 0.01f;
+      const float dc = d(centre);
+      if (dc > reach) continue;
+      const bool inside = dc < -reach;
+      for (int y = by; y <= ey; ++y)
+        for (int x = bx; x <= ex; ++x)
+          if (inside)
+            Blend(x, y, paint(Vec2{x + 0.5f, y + 0.5f}), 1.0f);
+          else
+            pixel(x, y);
     }
 }
 

@@ -22,9 +22,14 @@ class Raster {
   int height() const { return h_; }
 
   void Clear(Color c);
-  /// Fills the shape `d` within the box lo..hi (pixels) with `c` (or `paint`).
+  /// Fills the shape `d` within the box lo..hi (pixels) with `c` (or `paint`). `d` must change
+  /// no faster than the point moves (true distances, and their min, max and offsets are): far
+  /// from the edge it is asked once per block of pixels. See `SetSteepDistances`.
   void Shape(const Distance& d, Vec2 lo, Vec2 hi, Color c);
   void Shape(const Distance& d, Vec2 lo, Vec2 hi, const Paint& paint);
+  /// For shapes whose distance changes faster than the point moves (a gear's teeth, made by
+  /// bending the radius with the angle): every pixel asks it.
+  void SetSteepDistances(bool steep) { steep_ = steep; }
   /// The same shape's rim: a band `width` pixels wide centred on its edge.
   void Stroke(const Distance& d, Vec2 lo, Vec2 hi, float width, Color c);
 
@@ -59,6 +64,7 @@ class Raster {
  private:
   void Blend(int x, int y, Color c, float coverage);
   int w_, h_;
+  bool steep_ = false;
   std::vector<float> px_;  // straight RGBA, 0..1
 };
 

@@ -489,16 +489,56 @@ void GlDevice::StartInit() {
   glFlush();
 }
 
+bool GlDevice::ShadersBuilt() const {
+  constexpr unsigned kCompletionStatus = 0x91B1;  // COMPLETION_STATUS_KHR
+  for (const Building& b : building_) {
+    int done = 0;
+    glGetProgramiv(b.program, kCompletionStatus, &done);
+    if (!done) return false;
+  }
+  return true;
+}
+
 bool GlDevice::Init(std::string& error) {
+  bool ok = true;
+  // Every program is collected, so that `error` has the logs of each that failed.
+  for (int i = 0; i < 5; ++i)
+    ok = InitStep(i, error) && ok;
+  if (!ok) return false;
+  for (int i = 5; i < kInitSteps; ++i)
+    InitStep(i, error);
+  return true;
+}
+
+bool GlDevice::InitStep(int step, std::string& error) {
   StartInit();
-  meshProg_ = FinishLink(building_[0], error);
-  outlineProg_ = FinishLink(building_[1], error);
-  quadProg_ = FinishLink(building_[2], error);
-  wipeProg_ = FinishLink(building_[3], error);
-  smoothProg_ = FinishLink(building_[4], error);
-  if (!meshProg_ || !outlineProg_ || !quadProg_ || !wipeProg_ || !smoothProg_) return false;
-  // Every program is built: the driver may let its compiler's tables go (about 5 MB in Mesa).
-  glReleaseShaderCompiler();
+  unsigned* programs[] = {&meshProg_, &outlineProg_, &quadProg_, &wipeProg_, &smoothProg_};
+  if (step < 5) {
+    *programs[step] = FinishLink(building_[step], error);
+    // Every program is built: the driver may let its compiler's tables go (about 5 MB in Mesa).
+    if (step == 4 && meshProg_ && outlineProg_ && quadProg_ && wipeProg_ && smoothProg_)
+      glReleaseShaderCompiler();
+    return *programs[step] != 0;
+  }
+  // Once in their textures, the atlases' pixels are not needed again (1 MB each).
+  if (step == 6) {
+    if (font_->ok()) fontTex_ = MakeCoverageTexture(*font_);
+    font_->ReleasePixels();
+    return true;
+  }
+  if (step == 7) {
+    if (bold_) {
+      boldTex_ = MakeCoverageTexture(*bold_);
+      bold_->ReleasePixels();
+    }
+    // The quad program reads pictures on unit 0 and the two fonts on units 1 and 2.
+    glUseProgram(quadProg_);
+    glUniform1i(Loc(quadProg_, "uTex"), 0);
+    glUniform1i(Loc(quadProg_, "uFont"), 1);
+    glUniform1i(Loc(quadProg_, "uBold"), 2);
+    glUseProgram(0);
+    return true;
+  }
 
   // Attribute layouts: (location, floats) in vertex order.
   auto layout = [](unsigned vao, unsigned vbo, unsigned ibo,
@@ -544,18 +584,6 @@ bool GlDevice::Init(std::string& error) {
       p[3] = static_cast<uint8_t>(a * 255);
     }
   dot_ = MakeTexture(64, 64, dot.data(), true);
-  // Once in their textures, the atlases' pixels are not needed again (2 MB).
-  if (font_->ok()) fontTex_ = MakeCoverageTexture(*font_);
-  if (bold_) boldTex_ = MakeCoverageTexture(*bold_);
-  font_->ReleasePixels();
-  if (bold_) bold_->ReleasePixels();
-
-  // The quad program reads pictures on unit 0 and the two fonts on units 1 and 2.
-  glUseProgram(quadProg_);
-  glUniform1i(Loc(quadProg_, "uTex"), 0);
-  glUniform1i(Loc(quadProg_, "uFont"), 1);
-  glUniform1i(Loc(quadProg_, "uBold"), 2);
-  glUseProgram(0);
   return true;
 }
 

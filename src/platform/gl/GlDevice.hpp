@@ -30,8 +30,17 @@ class GlDevice : public RenderDevice {
   /// (the browser's start-up gives it a few frames); `Init` then only collects them. Optional:
   /// `Init` starts them itself.
   void StartInit();
+  /// Whether every shader StartInit sent is built, asked without waiting: only where the GPU
+  /// builds them in the background and says so (KHR_parallel_shader_compile switched on).
+  bool ShadersBuilt() const;
   /// Compiles the shaders. False, with `error` set, when the context cannot run them.
   bool Init(std::string& error);
+  /// The same work in `kInitSteps` pieces, run in order 0, 1, ... instead of `Init` (the
+  /// browser's start-up gives the page its turn between them): the first five each collect a
+  /// program (false, with `error` set, when it does not build), the rest make the buffers and
+  /// the textures of the dot and each font.
+  static constexpr int kInitSteps = 8;
+  bool InitStep(int step, std::string& error);
   /// A program StartInit sent off: the program, its vertex and its fragment shader.
   struct ProgramBuild {
     unsigned program = 0, vs = 0, fs = 0;

@@ -75,8 +75,9 @@ bool WebCanvas::Open(std::string& error) {
   attrs.antialias = EM_FALSE;
   attrs.premultipliedAlpha = EM_FALSE;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
-  // The renderer uses core WebGL 2 only. Switching on every extension the browser offers (the
-  // default) asks the GPU process for each in turn, a wait of its own at start-up.
+  // The renderer uses core WebGL 2 only (and the parallel shader builds, below). Switching on
+  // every extension the browser offers (the default) asks the GPU process for each in turn, a
+  // wait of its own at start-up.
   attrs.enableExtensionsByDefault = EM_FALSE;
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(selector_.c_str(), &attrs);
   if (ctx <= 0) {
@@ -89,6 +90,7 @@ bool WebCanvas::Open(std::string& error) {
     return false;
   }
   context_ = static_cast<int>(ctx);
+  parallelShaders_ = emscripten_webgl_enable_extension(ctx, "KHR_parallel_shader_compile");
   UpdateSize();
   return true;
 }

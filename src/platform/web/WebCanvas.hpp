@@ -26,6 +26,9 @@ class WebCanvas {
   /// Makes a WebGL 2 context current on the canvas (never WebGL 1). False, with `error` saying
   /// why, when the browser has no WebGL 2.
   bool Open(std::string& error);
+  /// Whether the GPU builds shaders in the background and says when they are done
+  /// (KHR_parallel_shader_compile, the one extension switched on), so a start-up need not wait.
+  bool parallelShaders() const { return parallelShaders_; }
 
   /// From now on the page's events go to `input` (which must outlive this canvas, or be detached
   /// with a null first). Reports touch support when the device has touch points.
@@ -67,6 +70,7 @@ class WebCanvas {
 
   std::string selector_;
   int context_ = 0;
+  bool parallelShaders_ = false;
   Input* input_ = nullptr;
   double cssW_ = 1, cssH_ = 1;
   int drawW_ = 1, drawH_ = 1;
