@@ -741,8 +741,7 @@ std::shared_ptr<Bitmap> Piece(const std::string& name) {
   if (name == "curtain") {
     // The scene transition's cover: the game's purple, falling confetti and stars.
     Raster r(360, 640);
-    r.Shape([](Vec2) { return -1000.0f; }, {0, 0}, {360, 640},
-            [](Vec2 p) { return engine::Lerp(Hex(0x7b5fc9), Hex(0xb36fc0), p.y / 640); });
+    r.FillRows([](float y) { return engine::Lerp(Hex(0x7b5fc9), Hex(0xb36fc0), y / 640); });
     const Color bits[] = {Palette::kGold, Palette::kCream, Palette::kOrange, Hex(0xff8fb1)};
     unsigned h = 12345;
     for (int i = 0; i < 70; ++i) {

@@ -44,6 +44,19 @@ void Raster::Clear(Color c) {
   }
 }
 
+void Raster::FillRows(const std::function<Color(float y)>& row) {
+  for (int y = 0; y < h_; ++y) {
+    const Color c = row(y + 0.5f);
+    float* p = &px_[static_cast<size_t>(y) * w_ * 4];
+    for (int x = 0; x < w_; ++x, p += 4) {
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = c.a;
+    }
+  }
+}
+
 void Raster::Blend(int x, int y, Color c, float cov) {
   float a = Clamp01(c.a * cov);
   if (a <= 0) return;

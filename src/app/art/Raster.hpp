@@ -22,6 +22,9 @@ class Raster {
   int height() const { return h_; }
 
   void Clear(Color c);
+  /// Replaces every pixel with its row's colour, `row(y)` at the row's centre (a vertical
+  /// gradient as a first layer, a row at a time).
+  void FillRows(const std::function<Color(float y)>& row);
   /// Fills the shape `d` within the box lo..hi (pixels) with `c` (or `paint`). `d` must change
   /// no faster than the point moves (true distances, and their min, max and offsets are): far
   /// from the edge it is asked once per block of pixels. See `SetSteepDistances`.
