@@ -135,12 +135,10 @@ struct TweenSlot {
   bool playStarted = false;  // inside a sequence: started in the sequence's current play
   bool playDone = false;     // inside a sequence: completed in the sequence's current play
   bool updates = false;      // has an OnUpdate action
-  bool glides = false;       // started, one play of a plain kind, no update action
+  bool glides = false;       // started, of a plain kind, no update action
 
   // After a change of what `glides` depends on.
-  void Refresh() {
-    glides = startFired && !instant && !updates && loops == 1 && tween_detail::SetsPlainly(kind);
-  }
+  void Refresh() { glides = startFired && !instant && !updates && tween_detail::SetsPlainly(kind); }
 
   // The transform, or null once its object is gone.
   Transform* Target() const { return targetLife && targetLife->alive ? target : nullptr; }

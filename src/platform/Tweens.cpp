@@ -60,6 +60,15 @@ inline float Eased(Ease ease, float t, EaseParams params) {
   return EaseValue(ease, t, params);
 }
 
+// Before its end: the play of a tween (duration > 0) at `playTime` and how far it is through it,
+// 0..1 the way the play runs.
+inline float Progress(const TweenSlot& s, double playTime, int& play) {
+  play = int(std::floor(playTime / s.duration));
+  const double ratio = (playTime - double(play) * s.duration) / s.duration;
+  const bool backwards = s.loopType == LoopType::Yoyo && (play % 2) == 1;
+  return float(backwards ? 1 - ratio : ratio);
+}
+
 // The kinds that set a value straight from their start and end values (moves, scales, numbers)
 // at eased progress `k`; false for the others, which set nothing.
 inline bool ApplyPlain(TweenSlot& s, Transform* t, float k) {
@@ -427,9 +436,9 @@ size_t Tweens::poolSize() const {
 // ---------------------------------------------------------------------------------------------
 // Advancing
 
-// The common case of the tween phase, without a call: a started single play of a move, scale or
-// number without an update action, its owner and target alive, not at its end in this frame. The
-// same values as Step and Render. False (and nothing changed) for anything else, which Step
+// The common case of the tween phase, without a call: a started move, scale or number (looping
+// or not) without an update action, its owner and target alive, not at its end in this frame.
+// The same values as Step and Render. False (and nothing changed) for anything else, which Step
 // takes.
 inline bool Tweens::Glide(Slot& s, double dt) {
   if (!s.glides) return false;
@@ -444,10 +453,22 @@ inline bool Tweens::Glide(Slot& s, double dt) {
     t = s.target;
   }
   const double clock = s.clock + dt;
-  const double play = std::max(0.0, clock - double(s.delay));
-  if (play >= double(s.duration) - kEpsilon) return false;  // it completes: Step's work
-  s.clock = clock;
-  ApplyPlain(s, t, Eased(s.ease, float(play / double(s.duration)), s.params));
+  const double playTime = std::max(0.0, clock - double(s.delay));
+  float k;
+  // At its end (completing) it is Step's.
+  if (s.loops == 1) {
+    // One play needs no division into plays: it is in its first.
+    if (playTime >= double(s.duration) - kEpsilon) return false;
+    s.clock = clock;
+    k = Eased(s.ease, float(playTime / double(s.duration)), s.params);
+  } else {
+    if (s.duration <= 0 || playTime >= TotalLength(s) - kEpsilon) return false;
+    s.clock = clock;
+    int play;
+    const float r = Progress(s, playTime, play);
+    k = Eased(s.ease, r, s.params) + float(s.loopType == LoopType::Incremental ? play : 0);
+  }
+  ApplyPlain(s, t, k);
   return true;
 }
 
@@ -586,18 +607,15 @@ void Tweens::Render(Slot& s, double playTime, bool final) {
     RenderChildren(s, local, final);
     return;
   }
-  int plays = s.loops < 0 ? std::numeric_limits<int>::max() : std::max(1, s.loops);
   int play;
-  double ratio;
+  float r;
   if (final || s.duration <= 0) {
-    play = plays - 1;
-    ratio = 1;
+    // The end of the last play.
+    play = s.loops < 0 ? std::numeric_limits<int>::max() - 1 : std::max(1, s.loops) - 1;
+    r = s.loopType == LoopType::Yoyo && (play % 2) == 1 ? 0.0f : 1.0f;
   } else {
-    play = int(std::floor(playTime / s.duration));
-    ratio = (playTime - double(play) * s.duration) / s.duration;
+    r = Progress(s, playTime, play);
   }
-  bool backwards = s.loopType == LoopType::Yoyo && (play % 2) == 1;
-  float r = float(backwards ? 1 - ratio : ratio);
   if (s.kind == kPunch || s.kind == kPath) {
     // A punch and a path always play from their start.
     if (s.kind == kPunch) play = 0;
