@@ -490,8 +490,8 @@ std::string Dir(const char* argv0) {
 
 }  // namespace
 
-// With names given (frame, allocations, tweens, log, load, daily, window), only those rows are
-// measured: for a profiler's run.
+// With names given (frame, allocations, tweens, log, load, daily, window, browser), only those rows
+// are measured: for a profiler's run.
 int main(int argc, char** argv) {
   const int kBigPack = 3, kBigLevel = 9;  // pack 4 level 10, the biggest level
   std::vector<Row> rows;
@@ -637,6 +637,47 @@ int main(int argc, char** argv) {
       rows.push_back({"window start -> first presented frame", Fmt("%.0f ms", gameMs),
                       Fmt("bare SDL2 + GL ES 3: %.0f ms", bareMs), Fmt("%.1f x", gameMs / bareMs),
                       "<= 2 x", gameMs >= 0 && gameMs <= 2 * bareMs});
+    }
+  }
+
+  if (wanted("browser")) {
+    // The built site on the browser tests' emulated phone (see web/frame-bench.mjs), when
+    // everything it needs is here.
+    const std::filesystem::path src = std::filesystem::path(PC_DATA_DIR).parent_path();
+    const char* siteEnv = std::getenv("PLACECARDS_SITE");
+    const std::filesystem::path site = siteEnv ? siteEnv : src / "build" / "web" / "site";
+    std::string missing;
+    if (std::system("command -v node >/dev/null 2>&1") != 0)
+      missing = "no node";
+    else if (!std::filesystem::exists("/usr/lib/chromium/chromium") &&
+             !std::filesystem::exists("/usr/bin/chromium") && !std::getenv("PLACECARDS_CHROMIUM"))
+      missing = "no Chromium (apt install chromium)";
+    else if (!std::filesystem::exists(src / "web" / "node_modules" / "playwright-core"))
+      missing = "no test driver in web/node_modules (make test installs it)";
+    else if (!std::filesystem::exists(site / "index.html"))
+      missing = "no browser build in " + site.string() + " (make web)";
+    if (!missing.empty()) {
+      std::fprintf(stderr, "bench: %s, so no browser rows\n", missing.c_str());
+    } else {
+      std::map<std::string, double> b =
+          Figures("cd " + (src / "web").string() + " && node frame-bench.mjs " + site.string());
+      if (b.empty()) {
+        std::fprintf(stderr, "bench: the browser's figures could not be taken\n");
+      } else {
+        for (const auto& [key, name] :
+             {std::pair<std::string, std::string>{"level1", "level 1"}, {"big", "biggest level"}}) {
+          const double moving = b[key + "_moving_ms"], idle = b[key + "_idle_ms"];
+          rows.push_back({"browser frame, " + name + ", view dragged (360x800 at ratio 2; " +
+                              Fmt("%.0f %% of frames late)", b[key + "_moving_late"]),
+                          Fmt("%.1f ms", moving), "display refresh 16.7 ms",
+                          Fmt("%.2f x", moving / (1000.0 / 60)), "<= 16.7 ms",
+                          moving <= 1000.0 / 60 + 0.1});
+          rows.push_back({"browser steady frame, " + name + ", nothing moving",
+                          Fmt("%.1f ms", idle), "display refresh 16.7 ms",
+                          Fmt("%.2f x", idle / (1000.0 / 60)), "<= 16.7 ms",
+                          idle <= 1000.0 / 60 + 0.1});
+        }
+      }
     }
   }
 

@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -136,7 +138,10 @@ class GlDeviceTest : public ::testing::Test {
   }
 
   engine::Bitmap Draw(const DrawList& list) {
-    device_->Draw(list, [](const std::string&) { return std::shared_ptr<const engine::Bitmap>(); });
+    return Draw(list, [](const std::string&) { return std::shared_ptr<const engine::Bitmap>(); });
+  }
+  engine::Bitmap Draw(const DrawList& list, const engine::PictureProvider& pictures) {
+    device_->Draw(list, pictures);
     engine::Bitmap b;
     if (device_->lastStats().drawn) {
       EXPECT_TRUE(device_->ReadPixels(b));
@@ -155,8 +160,9 @@ TEST_F(GlDeviceTest, ManyShapesOfAFewColoursDrawInAFewCalls) {
   const GlDevice::Stats& s = device_->lastStats();
   EXPECT_TRUE(s.drawn);
   EXPECT_TRUE(s.sceneDrawn);
-  // The 61 shapes in one call, the scene onto the screen in one, the two plain rectangles in one.
-  EXPECT_LE(s.drawCalls, 3);
+  // The 61 shapes in one call, what the panel will cover marked in one, the scene onto the screen
+  // in one, the two plain rectangles in one.
+  EXPECT_LE(s.drawCalls, 4);
   EXPECT_GT(s.triangles, 60 * 12);
   ASSERT_FALSE(frame.empty());
   // Something of every colour is on the screen: the batch carries each shape's own colour.
@@ -187,8 +193,11 @@ TEST_F(GlDeviceTest, AFrameWithNothingChangedDrawsNothingAndEachChangeDrawsWhatI
   const Case cases[] = {
       {"an interface colour", [](DrawList& l) { l.ui[1].color.g = 0.6f; }, false},
       {"an interface rectangle", [](DrawList& l) { l.ui[1].rect.x += 30; }, false},
+      {"the opaque panel, grown over more of the scene",
+       [](DrawList& l) { l.ui[0].rect.height += 40; }, false},
+      // The panel goes: the scene left out under it comes into view.
       {"a text", [](DrawList& l) { l.ui[0].kind = UiDraw::Kind::kText, l.ui[0].text = "Hi"; },
-       false},
+       true},
       {"a shape's colour", [](DrawList& l) { l.meshes[5].color.r = 0.1f; }, true},
       {"a shape's place", [](DrawList& l) { l.meshes[7].model.m[3][1] += 0.5f; }, true},
       {"the camera", [](DrawList& l) { l.camera.position.x += 0.2f; }, true},
@@ -238,6 +247,64 @@ TEST_F(GlDeviceTest, TheSceneImageKeptUnderAChangedInterfaceIsTheOneAWholeRedraw
   for (size_t i = 0; i < kept.rgba.size(); ++i)
     differ += kept.rgba[i] != whole.rgba[i];
   EXPECT_EQ(differ, 0u);
+}
+
+// The scene is not drawn where opaque parts of the interface will cover it; what shows around
+// and through the interface must be what a whole scene under it gives. The same frame with the
+// element a shade short of opaque (so nothing is left out) is the reference.
+TEST_F(GlDeviceTest, WhatTheInterfaceCoversIsLeftOutWithTheSamePicture) {
+  // A panel picture: rounded, see-through corners and a see-through rim, an opaque middle.
+  auto panel = std::make_shared<engine::Bitmap>();
+  panel->width = panel->height = 64;
+  panel->rgba.assign(64 * 64 * 4, 255);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const float dx = std::max({12.0f - x, x - 51.0f, 0.0f});
+      const float dy = std::max({12.0f - y, y - 51.0f, 0.0f});
+      const bool rim = x < 3 || y < 3 || x > 60 || y > 60;
+      const float inside = std::sqrt(dx * dx + dy * dy) <= 12 ? 1.0f : 0.0f;
+      panel->rgba[(y * 64 + x) * 4 + 3] = static_cast<uint8_t>(rim ? 90 : 255 * inside);
+    }
+  panel->border[0] = panel->border[1] = panel->border[2] = panel->border[3] = 16;
+  const engine::PictureProvider pictures = [panel](const std::string& name) {
+    return name == "panel" ? std::shared_ptr<const engine::Bitmap>(panel) : nullptr;
+  };
+  struct Case {
+    const char* name;
+    std::string picture;
+    engine::ScreenRect rect;
+    bool leftOut;  // whether any of the scene is left out under it
+  };
+  const Case cases[] = {
+      {"a plain colour", "", {20, 20, 500, 300}, true},
+      {"a nine-sliced panel", "panel", {0, 0, 540, 420}, true},
+      // Thinner than the margin the smoothing reads across: nothing to leave out.
+      {"a narrow bar", "", {0, 600, 540, 50}, false},
+  };
+  for (const Case& c : cases) {
+    DrawList list = Scene();
+    list.ui.clear();
+    UiDraw u;
+    u.picture = c.picture;
+    u.rect = c.rect;
+    u.color = {0.9f, 0.85f, 0.8f, 1};
+    list.ui.push_back(u);
+    device_->RedrawNext();
+    ++list.frame;
+    const engine::Bitmap covered = Draw(list, pictures);
+    EXPECT_EQ(device_->lastStats().coveredPixels > 0, c.leftOut) << c.name;
+    list.ui[0].color.a = 0.999f;
+    device_->RedrawNext();
+    ++list.frame;
+    const engine::Bitmap whole = Draw(list, pictures);
+    EXPECT_EQ(device_->lastStats().coveredPixels, 0) << c.name;
+    ASSERT_EQ(covered.rgba.size(), whole.rgba.size()) << c.name;
+    int worst = 0;
+    for (size_t i = 0; i < covered.rgba.size(); ++i)
+      worst = std::max(worst, std::abs(int(covered.rgba[i]) - int(whole.rgba[i])));
+    // A thousandth of the scene shows through the reference's element: at most a level or two.
+    EXPECT_LE(worst, 2) << c.name;
+  }
 }
 
 }  // namespace

@@ -334,6 +334,48 @@ void Upload(int w, int h, int channels, const uint8_t* pixels, bool mipmaps) {
   }
 }
 
+/// Where a picture is opaque, as two bands (see `OpaqueBands`), or none.
+GlDevice::OpaqueBands FindOpaqueBands(const Bitmap& b) {
+  GlDevice::OpaqueBands none;
+  if (b.empty() || b.rgba.size() < static_cast<size_t>(b.width) * b.height * 4) return none;
+  auto opaque = [&](int x, int y) {
+    return b.rgba[(static_cast<size_t>(y) * b.width + x) * 4 + 3] == 255;
+  };
+  auto all = [&](int x0, int y0, int x1, int y1) {
+    if (x1 <= x0 || y1 <= y0) return false;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x)
+        if (!opaque(x, y)) return false;
+    return true;
+  };
+  // The borders (left, bottom, right, top), rows running top-down.
+  const int l = static_cast<int>(std::ceil(b.border[0])),
+            bt = static_cast<int>(std::ceil(b.border[1]));
+  const int r = static_cast<int>(std::ceil(b.border[2])),
+            t = static_cast<int>(std::ceil(b.border[3]));
+  if (l + r >= b.width || t + bt >= b.height) return none;
+  // How far in from each side the opaque part starts, along the middle row and column.
+  const int midX = b.width / 2, midY = b.height / 2;
+  int in[4] = {0, 0, 0, 0};  // left, bottom, right, top
+  while (in[0] < l && !opaque(in[0], midY))
+    ++in[0];
+  while (in[2] < r && !opaque(b.width - 1 - in[2], midY))
+    ++in[2];
+  while (in[3] < t && !opaque(midX, in[3]))
+    ++in[3];
+  while (in[1] < bt && !opaque(midX, b.height - 1 - in[1]))
+    ++in[1];
+  GlDevice::OpaqueBands out;
+  // Across: the full width less the side insets, between the top and bottom borders; down: the
+  // full height less the top and bottom insets, between the side borders.
+  if (!all(in[0], t, b.width - in[2], b.height - bt) ||
+      !all(l, in[3], b.width - r, b.height - in[1]))
+    return none;
+  out.any = true;
+  std::copy(in, in + 4, out.inset);
+  return out;
+}
+
 unsigned MakeTexture(int w, int h, const uint8_t* rgba, bool smooth) {
   unsigned t;
   glGenTextures(1, &t);
@@ -615,22 +657,88 @@ const PrimitiveMesh& GlDevice::MeshFor(const MeshDraw& d) {
 }
 
 unsigned GlDevice::TextureFor(const std::string& picture, const Pictures& pictures,
-                              const Bitmap** bitmap) {
+                              const Bitmap** bitmap, OpaqueBands* opaque) {
   if (bitmap) *bitmap = nullptr;
+  // A plain colour is opaque all over.
+  if (opaque) *opaque = OpaqueBands{true, {0, 0, 0, 0}};
   if (picture.empty()) return white_;
   std::shared_ptr<const Bitmap> b = pictures(picture);
   if (!b) return white_;
   if (bitmap) *bitmap = b.get();
   auto it = textures_.find(b.get());
   if (it != textures_.end()) {
-    if (!it->second.source.expired()) return it->second.id;
+    if (!it->second.source.expired()) {
+      if (opaque) *opaque = it->second.opaque;
+      return it->second.id;
+    }
     // The bitmap that lived at this address is gone: a new one reuses it.
     glDeleteTextures(1, &it->second.id);
     textures_.erase(it);
   }
   unsigned id = MakeTexture(b->width, b->height, b->rgba.data(), true);
-  textures_[b.get()] = {b, id};
+  const OpaqueBands bands = FindOpaqueBands(*b);
+  textures_[b.get()] = {b, id, bands};
+  if (opaque) *opaque = bands;
   return id;
+}
+
+void GlDevice::FindCover(const DrawList& list, const Pictures& pictures) {
+  cover_.clear();
+  const int vw = static_cast<int>(viewport_.width), vh = static_cast<int>(viewport_.height);
+  const float sx = viewport_.width / list.logicalWidth, sy = viewport_.height / list.logicalHeight;
+  // The smoothing reads up to 8 pixels across an edge, and a rectangle's edges are rounded to
+  // whole pixels: what is skipped stays this far inside what is covered.
+  constexpr int kMargin = 10;
+  constexpr size_t kMost = 8;
+  for (const UiDraw& u : list.ui) {
+    // Not what a scroll view moves, either: the scene would be drawn again on every step.
+    if (u.kind != UiDraw::Kind::kImage || u.color.a < 1.0f || u.rotation != 0 ||
+        u.fill != DrawFill::kNone || u.preserveAspect || u.clipped)
+      continue;
+    const Bitmap* bmp = nullptr;
+    OpaqueBands opaque;
+    TextureFor(u.picture, pictures, &bmp, &opaque);
+    if (!opaque.any) continue;
+    // The image's edges in logical pixels, as it is nine-sliced (see DrawImage): a border keeps
+    // its size (k shrinks them all when the rect is smaller), the middle stretches.
+    const ScreenRect& r = u.rect;
+    float bl = 0, bb = 0, br = 0, bt = 0, k = 1;
+    if (bmp && (bmp->border[0] + bmp->border[1] + bmp->border[2] + bmp->border[3]) > 0) {
+      bl = bmp->border[0], bb = bmp->border[1], br = bmp->border[2], bt = bmp->border[3];
+      const float kx = bl + br > r.width ? r.width / (bl + br) : 1;
+      const float ky = bb + bt > r.height ? r.height / (bb + bt) : 1;
+      k = std::min(kx, ky);
+    } else if (bmp) {
+      // Stretched whole: the insets scale with the picture.
+      bl = br = bb = bt = 0;
+    }
+    const float* in = opaque.inset;
+    const float ix = bmp && bl + br == 0 ? r.width / static_cast<float>(bmp->width) : k;
+    const float iy = bmp && bb + bt == 0 ? r.height / static_cast<float>(bmp->height) : k;
+    const ScreenRect bands[2] = {
+        {r.x + in[0] * ix, r.y + bb * k, r.width - (in[0] + in[2]) * ix, r.height - (bb + bt) * k},
+        {r.x + bl * k, r.y + in[1] * iy, r.width - (bl + br) * k, r.height - (in[1] + in[3]) * iy}};
+    for (const ScreenRect& band : bands) {
+      float x0 = band.x, y0 = band.y, x1 = band.x + band.width, y1 = band.y + band.height;
+      PixelRect p{static_cast<int>(std::ceil(x0 * sx)) + kMargin,
+                  static_cast<int>(std::ceil(y0 * sy)) + kMargin,
+                  static_cast<int>(std::floor(x1 * sx)) - kMargin,
+                  static_cast<int>(std::floor(y1 * sy)) - kMargin};
+      p = {std::max(p.x0, 0), std::max(p.y0, 0), std::min(p.x1, vw), std::min(p.y1, vh)};
+      // Only sizeable ones (panels, bars): each costs the smoothing a few more rectangles, and a
+      // small one that moves would have the scene drawn again.
+      if (p.x1 - p.x0 < 32 || p.y1 - p.y0 < 32) continue;
+      cover_.push_back(p);
+    }
+  }
+  if (cover_.size() > kMost) {
+    std::sort(cover_.begin(), cover_.end(), [](const PixelRect& a, const PixelRect& b) {
+      return (a.x1 - a.x0) * (a.y1 - a.y0) > (b.x1 - b.x0) * (b.y1 - b.y0);
+    });
+    cover_.resize(kMost);
+  }
+  for (const PixelRect& r : cover_)
+    stats_.coveredPixels += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
 }
 
 void GlDevice::EnsureTarget(Target& t, int w, int h, bool depth) {
@@ -759,8 +867,16 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   // nothing in it changed since the last frame (a player reading the hints), the last image is
   // used again.
   EnsureTarget(scene_, vw, vh, true);
+  FindCover(list, pictures);
   const uint64_t scene = SceneHash(list, vw, vh);
-  stats_.sceneDrawn = !sceneValid_ || scene != sceneHash_;
+  // The kept image serves only while all it left out stays covered.
+  auto within = [this](const PixelRect& r) {
+    return std::any_of(cover_.begin(), cover_.end(), [&](const PixelRect& c) {
+      return c.x0 <= r.x0 && c.y0 <= r.y0 && c.x1 >= r.x1 && c.y1 >= r.y1;
+    });
+  };
+  stats_.sceneDrawn = !sceneValid_ || scene != sceneHash_ ||
+                      !std::all_of(keptCover_.begin(), keptCover_.end(), within);
   // Nothing at all changed: the frame on the screen is this one already. Frames go on being drawn
   // whole for a while after the window's contents were lost (a driver may give the window its
   // new size late), and now and then in any case.
@@ -792,10 +908,32 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
     glStencilMask(0xFF);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
+    // What the interface will cover is made nearest of all in the depth buffer first, so that
+    // nothing of the scene is shaded there.
+    if (!cover_.empty()) {
+      glUseProgram(quadProg_);
+      const Mat4 id;
+      glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &id.m[0][0]);
+      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_ALWAYS);
+      glDisable(GL_BLEND);
+      const float code = QuadCode(3, DrawFill::kNone, 0, true);
+      const Vec2 none[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+      for (const PixelRect& r : cover_) {
+        const float x0 = 2.0f * r.x0 / vw - 1, x1 = 2.0f * r.x1 / vw - 1;
+        const float y0 = 2.0f * r.y0 / vh - 1, y1 = 2.0f * r.y1 / vh - 1;
+        const Vec3 p[4] = {{x0, y0, -1}, {x1, y0, -1}, {x1, y1, -1}, {x0, y1, -1}};
+        PushQuad(p, none, none, Color::White(), code, 1);
+      }
+      FlushQuads();
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
     DrawMeshes(list);
     DrawWorldQuads(list, pictures);
     sceneHash_ = scene;
     sceneValid_ = true;
+    keptCover_ = cover_;
   }
 
   // 2. The scene onto the screen, through the image effects, letterboxed.
@@ -1189,7 +1327,51 @@ void GlDevice::DrawEffects(const DrawList& list, const Pictures& pictures) {
               static_cast<int>(viewport_.y));
   glUniform2i(Loc(smoothProg_, "uLast"), vw - 1, vh - 1);
   Sample(source);
-  PushQuad(p, uv, uv, Color::White(), none, 1);
+  if (cover_.empty()) {
+    PushQuad(p, uv, uv, Color::White(), none, 1);
+    FlushQuads();
+    return;
+  }
+  // Only what the interface leaves in view: the screen cut into bands at the covered
+  // rectangles' top and bottom edges, and each band into the runs no rectangle covers.
+  coverEdges_.clear();
+  coverEdges_.push_back(0);
+  coverEdges_.push_back(vh);
+  for (const PixelRect& r : cover_) {
+    coverEdges_.push_back(r.y0);
+    coverEdges_.push_back(r.y1);
+  }
+  std::sort(coverEdges_.begin(), coverEdges_.end());
+  auto quad = [&](int x0, int y0, int x1, int y1) {
+    const float u0 = static_cast<float>(x0) / vw, u1 = static_cast<float>(x1) / vw;
+    const float v0 = static_cast<float>(y0) / vh, v1 = static_cast<float>(y1) / vh;
+    const Vec3 q[4] = {{2 * u0 - 1, 2 * v0 - 1, 0},
+                       {2 * u1 - 1, 2 * v0 - 1, 0},
+                       {2 * u1 - 1, 2 * v1 - 1, 0},
+                       {2 * u0 - 1, 2 * v1 - 1, 0}};
+    const Vec2 t[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    PushQuad(q, t, t, Color::White(), none, 1);
+  };
+  for (size_t e = 0; e + 1 < coverEdges_.size(); ++e) {
+    const int y0 = coverEdges_[e], y1 = coverEdges_[e + 1];
+    if (y1 <= y0) continue;
+    // The runs covered in this band, left to right; the gaps between them are drawn.
+    int x = 0;
+    while (x < vw) {
+      int coveredTo = x;
+      for (const PixelRect& r : cover_)
+        if (r.y0 <= y0 && r.y1 >= y1 && r.x0 <= x && r.x1 > coveredTo) coveredTo = r.x1;
+      if (coveredTo > x) {
+        x = coveredTo;
+        continue;
+      }
+      int next = vw;
+      for (const PixelRect& r : cover_)
+        if (r.y0 <= y0 && r.y1 >= y1 && r.x0 > x) next = std::min(next, r.x0);
+      quad(x, y0, next, y1);
+      x = next;
+    }
+  }
   FlushQuads();
 }
 

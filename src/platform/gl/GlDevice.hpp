@@ -18,6 +18,14 @@ namespace engine {
 /// before). The logical screen (which takes the drawable's shape) fills the drawable.
 class GlDevice : public RenderDevice {
  public:
+  /// Where a picture is opaque: with `any`, a band across it (the full width less `inset` left
+  /// and right, between its top and bottom nine-slice borders) and a band down it (the full
+  /// height less `inset` at the bottom and top, between its side borders). Insets in the
+  /// picture's pixels: left, bottom, right, top.
+  struct OpaqueBands {
+    bool any = false;
+    float inset[4] = {0, 0, 0, 0};
+  };
   /// `font` and `boldFont` are TrueType files; a missing bold font falls back to the regular one,
   /// a missing regular font draws no text (and says so once on standard error).
   GlDevice(const std::string& font, const std::string& boldFont);
@@ -70,6 +78,9 @@ class GlDevice : public RenderDevice {
     long triangles = 0;
     bool sceneDrawn = false;
     bool drawn = false;
+    /// Pixels of the scene left out under opaque parts of the interface (the areas of the
+    /// rectangles left out, which may overlap).
+    long coveredPixels = 0;
   };
   const Stats& lastStats() const { return stats_; }
   float MeasureText(const std::string& text, float fontSize, bool bold) override;
@@ -78,6 +89,11 @@ class GlDevice : public RenderDevice {
   struct Texture {
     std::weak_ptr<const Bitmap> source;
     unsigned id = 0;
+    OpaqueBands opaque;
+  };
+  /// A rectangle of the scene image in its pixels (x0, y0 inclusive; x1, y1 exclusive).
+  struct PixelRect {
+    int x0, y0, x1, y1;
   };
   struct Target {
     unsigned fbo = 0, color = 0, depth = 0;
@@ -111,7 +127,12 @@ class GlDevice : public RenderDevice {
 
   const PrimitiveMesh& MeshFor(const MeshDraw& d);
   unsigned TextureFor(const std::string& picture, const Pictures& pictures,
-                      const Bitmap** bitmap = nullptr);
+                      const Bitmap** bitmap = nullptr, OpaqueBands* opaque = nullptr);
+  /// The parts of the scene the interface will cover with opaque pictures or colours (the
+  /// panels under the hints and the cards), less a margin the edge smoothing reads across: the
+  /// 3D pass and the smoothing skip them. A kept scene image is drawn again when part of what it
+  /// left out comes into view.
+  void FindCover(const DrawList& list, const Pictures& pictures);
   void EnsureTarget(Target& t, int w, int h, bool depth);
   /// Everything the 3D pass draws, as one number: equal numbers draw the same image.
   uint64_t SceneHash(const DrawList& list, int vw, int vh) const;
@@ -187,6 +208,10 @@ class GlDevice : public RenderDevice {
   std::vector<float> quadVerts_;
   unsigned batchTex_ = 0;
   bool batchSamples_ = false;
+  std::vector<PixelRect> cover_;
+  /// What the kept scene image left out.
+  std::vector<PixelRect> keptCover_;
+  std::vector<int> coverEdges_;
   std::vector<WorldItem> order_;
   std::vector<const ParticleDraw*> particles_;
 };
