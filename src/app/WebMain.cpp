@@ -3,6 +3,7 @@
 #include "app/WebMain.hpp"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -55,7 +56,7 @@ struct WebGame {
   engine::WebCanvas canvas{"#canvas"};
   std::unique_ptr<engine::Engine> engine;
   engine::GlDevice* gl = nullptr;
-  // The start-up, run by the main loop a few steps per animation frame (see StartUpFrame).
+  // The start-up, run a few steps a task (see StartUpTask).
   std::vector<StartStep> steps;
   size_t step = 0;
   std::unique_ptr<engine::GlyphAtlas> font, bold;
@@ -186,12 +187,14 @@ std::vector<std::string> MissingPictures(WebGame& g) {
   return names;
 }
 
-// Runs start-up steps until this animation frame's share is used up, so that no task holds the
-// page for long (a phone's browser counts every task over 50 ms as blocking it, and its CPU is
-// several times slower than a computer's). The loading screen stays up until a frame of the
-// first scene is drawn whole.
-void StartUpFrame(WebGame& g) {
-  constexpr double kBudgetMs = 6;
+// Runs start-up steps until this task's share of time is used up, then gives the browser its
+// turn and goes on in a new task at once (not at the next animation frame, which would leave
+// most of each frame idle on a slow phone): no task holds the page for long (a phone's browser
+// counts every task over 50 ms as blocking it, and its CPU is several times slower than a
+// computer's). The loading screen stays up until a frame of the first scene is drawn whole.
+void StartUpTask(void*) {
+  WebGame& g = *game;
+  constexpr double kBudgetMs = 8;
   const double begin = emscripten_get_now();
   while (g.step < g.steps.size() && emscripten_get_now() - begin < kBudgetMs) {
     const double t = emscripten_get_now();
@@ -202,16 +205,17 @@ void StartUpFrame(WebGame& g) {
       return;
     }
     if (r == StepResult::kDone) ++g.step;
-    if (r == StepResult::kNextFrame) return;
+    if (r == StepResult::kNextFrame) {
+      emscripten_async_call(StartUpTask, nullptr, 16);
+      return;
+    }
   }
+  if (g.step < g.steps.size()) emscripten_set_immediate(StartUpTask, nullptr);
 }
 
 void Frame() {
   WebGame& g = *game;
-  if (!g.started) {
-    StartUpFrame(g);
-    return;
-  }
+  if (!g.started) return;
   const bool resized = g.canvas.UpdateSize();
   if (resized) g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
   // The safe area can change without a resize (the browser's bars sliding away): look twice a
@@ -418,8 +422,9 @@ EMSCRIPTEN_KEEPALIVE int pc_pending_saves() {
 int main() {
   game = new WebGame();
   PlanStartUp(*game);
+  emscripten_set_immediate(StartUpTask, nullptr);
   // Frame rate 0: one frame per animation frame, which the browser stops while the page is hidden.
-  // The first frames run the start-up.
+  // Frames wait for the start-up's steps.
   emscripten_set_main_loop(Frame, 0, 0);
   return 0;
 }
