@@ -2,7 +2,8 @@
 # The browser tests: builds the browser game, then plays it in Debian's Chromium (headless,
 # software WebGL 2, an emulated touch phone) through playwright-core.
 # Usage: web-test.sh [BUILD_DIR [TEST_FILE...]]; the test files (under web/tests) default to all
-# three, and PLACECARDS_TOOLS_ONLY=1 only installs the test driver.
+# three, PLACECARDS_TEST_PATTERN runs only the tests whose names match it, and
+# PLACECARDS_TOOLS_ONLY=1 only installs the test driver.
 # Chromium is started only here, with its network kept on 127.0.0.1. With PLACECARDS_PREBUILT=1
 # the game already built in BUILD_DIR is played as it is (the test suite builds it once).
 set -euo pipefail
@@ -18,4 +19,16 @@ cd "$src/web"
 shift || true
 files=("$@")
 if [ ${#files[@]} -eq 0 ]; then files=(browser.test.mjs screen.test.mjs offline.test.mjs); fi
-PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test --test-concurrency=1 "${files[@]/#/tests/}"
+if [ -z "${PLACECARDS_TEST_PATTERN:-}" ]; then
+  PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test --test-concurrency=1 "${files[@]/#/tests/}"
+  exit 0
+fi
+# Only the tests a name pattern picks; a pattern that picks none fails instead of passing empty.
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test --test-concurrency=1 \
+  --test-name-pattern="$PLACECARDS_TEST_PATTERN" "${files[@]/#/tests/}" | tee "$log"
+if ! grep -Eq '^# pass [1-9]' "$log"; then
+  echo "web-test: no test in ${files[*]} is named like \"$PLACECARDS_TEST_PATTERN\"" >&2
+  exit 1
+fi
