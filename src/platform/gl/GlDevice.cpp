@@ -1482,6 +1482,18 @@ void GlDevice::DrawImage(const UiDraw& u, const Pictures& pictures) {
     }
 }
 
+// A laid-out text's glyphs as quads of the batch, each corner carried to where `at` puts it.
+template <class At>
+void GlDevice::PushGlyphs(const std::vector<GlyphQuad>& qs, At at, const Color& color, bool bold) {
+  const float code = QuadCode(bold ? 2 : 1, DrawFill::kNone, 0, true);
+  const Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (const GlyphQuad& q : qs) {
+    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
+    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
+    PushQuad(p, uv, l, color, code, 1);
+  }
+}
+
 void GlDevice::DrawText(const UiDraw& u) {
   const bool bold = u.bold && bold_;
   const GlyphAtlas* atlas = bold ? bold_.get() : font_.get();
@@ -1500,13 +1512,7 @@ void GlDevice::DrawText(const UiDraw& u) {
     float dx = x + u.rect.x - cx, dy = y + u.rect.y - cy;
     return Vec3{cx + dx * c - dy * s, cy + dx * s + dy * c, 0};
   };
-  const float code = QuadCode(bold ? 2 : 1, DrawFill::kNone, 0, true);
-  const Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (const GlyphQuad& q : qs) {
-    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
-    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-    PushQuad(p, uv, l, u.color, code, 1);
-  }
+  PushGlyphs(qs, at, u.color, bold);
 }
 
 void GlDevice::DrawWorldText(const WorldTextDraw& t) {
@@ -1522,13 +1528,7 @@ void GlDevice::DrawWorldText(const WorldTextDraw& t) {
   const Vec3 right = (t.billboard ? camRight_ : t.rotation * Vec3{1, 0, 0}) * (1 / kUnits);
   const Vec3 up = (t.billboard ? camUp_ : t.rotation * Vec3{0, 1, 0}) * (1 / kUnits);
   auto at = [&](float x, float y) { return t.position + right * (x - w / 2) + up * (y - h / 2); };
-  const float code = QuadCode(bold ? 2 : 1, DrawFill::kNone, 0, true);
-  const Vec2 l[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  for (const GlyphQuad& q : qs) {
-    Vec3 p[4] = {at(q.x0, q.y0), at(q.x1, q.y0), at(q.x1, q.y1), at(q.x0, q.y1)};
-    Vec2 uv[4] = {{q.u0, q.v0}, {q.u1, q.v0}, {q.u1, q.v1}, {q.u0, q.v1}};
-    PushQuad(p, uv, l, t.color, code, 1);
-  }
+  PushGlyphs(qs, at, t.color, bold);
 }
 bool GlDevice::ReadPixels(Bitmap& out) {
   out.width = drawW_;

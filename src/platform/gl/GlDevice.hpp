@@ -150,6 +150,8 @@ class GlDevice : public RenderDevice {
   void DrawText(const UiDraw& u);
   /// A world text among the sprites (the quad program is in use, depth test on).
   void DrawWorldText(const WorldTextDraw& t);
+  template <class At>
+  void PushGlyphs(const std::vector<GlyphQuad>& qs, At at, const Color& color, bool bold);
   const std::vector<GlyphQuad>& LaidOut(const GlyphAtlas& atlas, const std::string& text,
                                         float fontSize, float width, float height, int alignX,
                                         int alignY);
