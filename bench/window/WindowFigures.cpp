@@ -68,14 +68,18 @@ void FirstFrameShown() {
   std::fflush(stderr);
 }
 
-int Bare(int w, int h) {
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return 1;
-  engine::SdlWindow window;
+/// SDL and a window of `w` x `h` as the game opens one; false (and why, on standard error) if not.
+bool OpenWindow(engine::SdlWindow& window, const char* title, int w, int h) {
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return false;
   std::string error;
-  if (!window.Open("bare", w, h, false, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  if (window.Open(title, w, h, false, error)) return true;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return false;
+}
+
+int Bare(int w, int h) {
+  engine::SdlWindow window;
+  if (!OpenWindow(window, "bare", w, h)) return 1;
   engine::Engine engine;  // only for its input, which the window's pump fills
   engine::Input& input = engine::Input::Of(engine);
   std::vector<double> frames, cpu, allocations;
@@ -111,13 +115,8 @@ std::string FindFont(const char* file) {
 }
 
 int Level(int w, int h, int pack, int level, const std::string& shot) {
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return 1;
   engine::SdlWindow window;
-  std::string error;
-  if (!window.Open("level", w, h, false, error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    return 1;
-  }
+  if (!OpenWindow(window, "level", w, h)) return 1;
   std::vector<std::string> problems;
   std::unique_ptr<GameContent> content = ContentLoader::Load(PC_DATA_DIR, problems);
   if (!content) return 1;
@@ -126,6 +125,7 @@ int Level(int w, int h, int pack, int level, const std::string& shot) {
     engine::Log::Of(engine).SetEcho(false);
     auto device = std::make_unique<engine::GlDevice>(FindFont("DejaVuSans.ttf"),
                                                      FindFont("DejaVuSans-Bold.ttf"));
+    std::string error;
     if (!device->Init(error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
