@@ -608,6 +608,13 @@ int main(int argc, char** argv) {
                         Fmt("%.1f ms", game["frame_cpu_ms"]),
                         "clear + swap " + Fmt("%.2f ms", bare["frame_cpu_ms"]),
                         Fmt("%.0f x", game["frame_cpu_ms"] / bare["frame_cpu_ms"]), "-", true});
+        // The part of it on the calling thread, which the software renderer's vertex work and
+        // triangle sorting run on alone: it bounds the frame however many threads shade.
+        rows.push_back({"of which the calling thread" + at,
+                        Fmt("%.1f ms", game["frame_main_thread_ms"]),
+                        "clear + swap " + Fmt("%.2f ms", bare["frame_main_thread_ms"]),
+                        Fmt("%.1f x", game["frame_main_thread_ms"] / bare["frame_main_thread_ms"]),
+                        "-", true});
         rows.push_back(
             {"draw calls per window frame" + at + " (" + Fmt("%.0f triangles)", game["triangles"]),
              Fmt("%.0f", game["draw_calls"]), "-", "-", "<= 40", game["draw_calls"] <= 40});

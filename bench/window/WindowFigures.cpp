@@ -54,6 +54,14 @@ double CpuMillis() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
+/// Processor time of the calling thread alone, in ms: the software renderer does its vertex work
+/// and sorts triangles into screen tiles on it, and only its other threads shade pixels.
+double ThreadCpuMillis() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 /// The process's peak resident memory in kB (VmHWM).
 long PeakKb() {
   std::ifstream f("/proc/self/status");
@@ -82,10 +90,10 @@ int Bare(int w, int h) {
   if (!OpenWindow(window, "bare", w, h)) return 1;
   engine::Engine engine;  // only for its input, which the window's pump fills
   engine::Input& input = engine::Input::Of(engine);
-  std::vector<double> frames, cpu, allocations;
+  std::vector<double> frames, cpu, mainCpu, allocations;
   for (int i = 0; i < 200; ++i) {
     auto t0 = Clock::now();
-    const double cpu0 = CpuMillis();
+    const double cpu0 = CpuMillis(), main0 = ThreadCpuMillis();
     size_t before = g_allocations;
     window.Pump(input, {});
     glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
@@ -96,11 +104,13 @@ int Bare(int w, int h) {
     if (i >= 20) {
       frames.push_back(MillisSince(t0));
       cpu.push_back(CpuMillis() - cpu0);
+      mainCpu.push_back(ThreadCpuMillis() - main0);
       allocations.push_back(double(g_allocations - before));
     }
   }
   std::printf("frame_ms %.3f\n", Median(frames));
   std::printf("frame_cpu_ms %.3f\n", Median(cpu));
+  std::printf("frame_main_thread_ms %.3f\n", Median(mainCpu));
   std::printf("allocations %.0f\n", Median(allocations));
   std::printf("peak_kb %ld\n", PeakKb());
   return 0;
@@ -168,17 +178,18 @@ int Level(int w, int h, int pack, int level, const std::string& shot) {
 
     // The wheel turned a notch at a time, in and then out again: the camera moves, so every
     // frame draws the whole scene again.
-    std::vector<double> moving, cpu, allocations;
+    std::vector<double> moving, cpu, mainCpu, allocations;
     std::vector<double> calls, triangles;
     int redrawnMoving = 0;
     for (int i = 0; i < 160; ++i) {
       input.AddScroll({0, (i / 20) % 2 ? 0.25f : -0.25f});
       size_t before = g_allocations;
-      const double cpu0 = CpuMillis();
+      const double cpu0 = CpuMillis(), main0 = ThreadCpuMillis();
       double ms = frame();
       if (i >= 10) {
         moving.push_back(ms);
         cpu.push_back(CpuMillis() - cpu0);
+        mainCpu.push_back(ThreadCpuMillis() - main0);
         allocations.push_back(double(g_allocations - before));
         calls.push_back(gl->lastStats().drawCalls);
         triangles.push_back(double(gl->lastStats().triangles));
@@ -198,6 +209,7 @@ int Level(int w, int h, int pack, int level, const std::string& shot) {
     }
     std::printf("frame_ms %.3f\n", Median(moving));
     std::printf("frame_cpu_ms %.3f\n", Median(cpu));
+    std::printf("frame_main_thread_ms %.3f\n", Median(mainCpu));
     std::printf("moving_scene_redrawn %d of %zu\n", redrawnMoving, moving.size());
     std::printf("draw_calls %.0f\n", Median(calls));
     std::printf("triangles %.0f\n", Median(triangles));

@@ -7,7 +7,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kRound = 16;  // segments around cylinders, cones, spheres and capsules
+// Farthest a facet's middle may lie inside the true surface on screen, in pixels.
+constexpr float kTolerance = 0.25f;
 
 void AddQuad(PrimitiveMesh& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
   m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
@@ -20,8 +21,8 @@ uint32_t AddVertex(PrimitiveMesh& m, Vec3 p, Vec3 n, Vec3 out) {
 
 /// A box whose surface is the set of points at `r` from an inner box (a rounded box); r = 0 is a
 /// plain box. Each face is a grid whose lines crowd into the rounded band, at even angles.
-void BuildRoundedBox(PrimitiveMesh& m, Vec3 h, float r) {
-  const int S = r > 0 ? 3 : 0;
+void BuildRoundedBox(PrimitiveMesh& m, Vec3 h, float r, int steps) {
+  const int S = r > 0 ? std::clamp(steps, 1, 3) : 0;
   auto coords = [&](float half) {
     std::vector<float> c;
     float in = half - r;
@@ -83,9 +84,9 @@ void BuildRoundedBox(PrimitiveMesh& m, Vec3 h, float r) {
 /// A surface of revolution about +Y through the profile points (radius, height), bottom to top,
 /// with radii scaled per axis by `rx` and `rz` (so ellipses work too).
 void BuildLathe(PrimitiveMesh& m, const std::vector<Vec2>& profile, float rx, float rz,
-                bool capBottom, bool capTop) {
+                bool capBottom, bool capTop, int segments) {
   uint32_t base = static_cast<uint32_t>(m.vertices.size());
-  const int ring = kRound + 1;
+  const int ring = segments + 1;
   for (size_t j = 0; j < profile.size(); ++j) {
     Vec2 p = profile[j];
     // Profile tangent gives the normal's tilt.
@@ -93,7 +94,7 @@ void BuildLathe(PrimitiveMesh& m, const std::vector<Vec2>& profile, float rx, fl
     Vec2 t = b - a;
     Vec2 nrm{t.y, -t.x};
     for (int i = 0; i < ring; ++i) {
-      float ang = 2 * kPi * i / kRound;
+      float ang = 2 * kPi * i / segments;
       float c = std::cos(ang), s = std::sin(ang);
       Vec3 pos{p.x * rx * c, p.y, p.x * rz * s};
       Vec3 n{nrm.x * c / std::max(rx, 1e-4f), nrm.y, nrm.x * s / std::max(rz, 1e-4f)};
@@ -101,7 +102,7 @@ void BuildLathe(PrimitiveMesh& m, const std::vector<Vec2>& profile, float rx, fl
     }
   }
   for (uint32_t j = 0; j + 1 < profile.size(); ++j)
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kRound); ++i) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
       uint32_t a = base + j * ring + i;
       AddQuad(m, a, a + 1, a + ring + 1, a + ring);
     }
@@ -111,11 +112,11 @@ void BuildLathe(PrimitiveMesh& m, const std::vector<Vec2>& profile, float rx, fl
     uint32_t centre = AddVertex(m, {0, p.y, 0}, {0, ny, 0}, {0, ny, 0});
     uint32_t first = static_cast<uint32_t>(m.vertices.size());
     for (int i = 0; i < ring; ++i) {
-      float ang = 2 * kPi * i / kRound;
+      float ang = 2 * kPi * i / segments;
       Vec3 pos{p.x * rx * std::cos(ang), p.y, p.x * rz * std::sin(ang)};
       AddVertex(m, pos, {0, ny, 0}, pos);
     }
-    for (uint32_t i = 0; i < static_cast<uint32_t>(kRound); ++i) {
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
       if (ny > 0)
         m.indices.insert(m.indices.end(), {centre, first + i, first + i + 1});
       else
@@ -128,8 +129,30 @@ void BuildLathe(PrimitiveMesh& m, const std::vector<Vec2>& profile, float rx, fl
 
 }  // namespace
 
-PrimitiveMesh PrimitiveMesh::Build(MeshShape shape, Vec3 size, float cornerRadius) {
+MeshDetail PrimitiveMesh::DetailFor(float roundPixels, float cornerPixels) {
+  // A facet spanning `a` radians of a circle of radius r has its middle r (1 - cos(a / 2)) inside.
+  auto within = [](float r, float a) { return r * (1 - std::cos(a / 2)) <= kTolerance; };
+  MeshDetail d;
+  for (int n : {4, 8, 12})
+    if (within(roundPixels, 2 * kPi / n)) {
+      d.round = n;
+      break;
+    }
+  for (int s : {1, 2})
+    if (within(cornerPixels, kPi / 4 / s)) {
+      d.corner = s;
+      break;
+    }
+  return d;
+}
+
+PrimitiveMesh PrimitiveMesh::Build(MeshShape shape, Vec3 size, float cornerRadius,
+                                   MeshDetail detail) {
   PrimitiveMesh m;
+  const int segments = detail.round >= 16   ? 16
+                       : detail.round >= 12 ? 12
+                       : detail.round >= 8  ? 8
+                                            : 4;
   if (shape == MeshShape::kPlane) {
     if (size.x <= 0 || size.z <= 0) return m;
   } else if (size.x <= 0 || size.y <= 0 || size.z <= 0) {
@@ -138,11 +161,11 @@ PrimitiveMesh PrimitiveMesh::Build(MeshShape shape, Vec3 size, float cornerRadiu
   Vec3 h = size * 0.5f;
   switch (shape) {
     case MeshShape::kBox:
-      BuildRoundedBox(m, h, 0);
+      BuildRoundedBox(m, h, 0, 0);
       break;
     case MeshShape::kRoundedBox: {
       float r = Clamp(cornerRadius, 0.0f, std::min({h.x, h.y, h.z}));
-      BuildRoundedBox(m, h, r);
+      BuildRoundedBox(m, h, r, detail.corner);
       break;
     }
     case MeshShape::kPlane: {
@@ -155,21 +178,21 @@ PrimitiveMesh PrimitiveMesh::Build(MeshShape shape, Vec3 size, float cornerRadiu
       break;
     }
     case MeshShape::kCylinder:
-      BuildLathe(m, {{1, -h.y}, {1, h.y}}, h.x, h.z, true, true);
+      BuildLathe(m, {{1, -h.y}, {1, h.y}}, h.x, h.z, true, true, segments);
       break;
     case MeshShape::kCone:
-      BuildLathe(m, {{1, -h.y}, {0, h.y}}, h.x, h.z, true, false);
+      BuildLathe(m, {{1, -h.y}, {0, h.y}}, h.x, h.z, true, false, segments);
       break;
     case MeshShape::kSphere: {
       std::vector<Vec2> prof;
-      const int rings = kRound / 2 + 2;
+      const int rings = segments / 2 + 2;
       for (int j = 0; j <= rings; ++j) {
         float a = -kPi / 2 + kPi * j / rings;
         prof.push_back({std::cos(a), std::sin(a) * h.y});
       }
       prof.front().x = 0;
       prof.back().x = 0;
-      BuildLathe(m, prof, h.x, h.z, false, false);
+      BuildLathe(m, prof, h.x, h.z, false, false, segments);
       break;
     }
     case MeshShape::kCapsule: {
@@ -179,7 +202,7 @@ PrimitiveMesh PrimitiveMesh::Build(MeshShape shape, Vec3 size, float cornerRadiu
       float cap = std::min(rad, h.y);
       float straight = h.y - cap;
       std::vector<Vec2> prof;
-      const int q = kRound / 4 + 1;
+      const int q = segments / 4 + 1;
       for (int j = 0; j <= q; ++j) {
         float a = -kPi / 2 + (kPi / 2) * j / q;
         prof.push_back({std::cos(a), -straight + std::sin(a) * cap});
@@ -190,7 +213,7 @@ PrimitiveMesh PrimitiveMesh::Build(MeshShape shape, Vec3 size, float cornerRadiu
       }
       prof.front().x = 0;
       prof.back().x = 0;
-      BuildLathe(m, prof, h.x, h.z, false, false);
+      BuildLathe(m, prof, h.x, h.z, false, false, segments);
       break;
     }
   }

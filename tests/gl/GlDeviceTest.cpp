@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -174,6 +175,125 @@ TEST_F(GlDeviceTest, ManyShapesOfAFewColoursDrawInAFewCalls) {
   }
   EXPECT_GT(reddish, 100);
   EXPECT_GT(bluish, 100);
+}
+
+// Pictures, plain colours and filled pictures each go through a program of their own: one after
+// another, each must still show its own picture and colour, however the batches break.
+TEST_F(GlDeviceTest, PicturesPlainColoursAndFillsSideBySideEachShowTheirOwn) {
+  auto solid = [](uint8_t r, uint8_t g, uint8_t b) {
+    auto p = std::make_shared<engine::Bitmap>();
+    p->width = p->height = 8;
+    p->rgba.resize(8 * 8 * 4);
+    for (size_t i = 0; i < p->rgba.size(); i += 4) {
+      p->rgba[i] = r;
+      p->rgba[i + 1] = g;
+      p->rgba[i + 2] = b;
+      p->rgba[i + 3] = 255;
+    }
+    return p;
+  };
+  auto red = solid(230, 20, 20), green = solid(20, 200, 40);
+  const engine::PictureProvider pictures = [&](const std::string& name) {
+    return std::shared_ptr<const engine::Bitmap>(name == "red"     ? red
+                                                 : name == "green" ? green
+                                                                   : nullptr);
+  };
+  struct Element {
+    std::string picture;
+    engine::ScreenRect rect;
+    Color color;
+    engine::DrawFill fill;
+    int r, g, b;  // what its middle shows
+  };
+  const Element elements[] = {
+      {"red", {40, 700, 120, 120}, {1, 1, 1, 1}, engine::DrawFill::kNone, 230, 20, 20},
+      {"", {200, 700, 120, 120}, {0.1f, 0.2f, 0.9f, 1}, engine::DrawFill::kNone, 26, 51, 230},
+      {"green", {360, 700, 120, 120}, {1, 1, 1, 1}, engine::DrawFill::kNone, 20, 200, 40},
+      // Filled from the left all the way: the full program, the same picture.
+      {"red", {40, 500, 120, 120}, {1, 1, 1, 1}, engine::DrawFill::kHorizontal, 230, 20, 20},
+      {"green", {200, 500, 120, 120}, {1, 1, 1, 1}, engine::DrawFill::kNone, 20, 200, 40},
+      {"", {360, 500, 120, 120}, {0.9f, 0.8f, 0.1f, 1}, engine::DrawFill::kNone, 230, 204, 26},
+  };
+  DrawList list = Scene();
+  list.ui.clear();
+  for (const Element& e : elements) {
+    UiDraw u;
+    u.picture = e.picture;
+    u.rect = e.rect;
+    u.color = e.color;
+    u.fill = e.fill;
+    list.ui.push_back(u);
+  }
+  const engine::Bitmap frame = Draw(list, pictures);
+  ASSERT_FALSE(frame.empty());
+  const float sx = float(frame.width) / 540, sy = float(frame.height) / 960;
+  for (const Element& e : elements) {
+    const int x = int((e.rect.x + e.rect.width / 2) * sx);
+    const int y = frame.height - 1 - int((e.rect.y + e.rect.height / 2) * sy);
+    const uint8_t* p = &frame.rgba[(size_t(y) * frame.width + x) * 4];
+    EXPECT_NEAR(p[0], e.r, 3) << (e.picture.empty() ? "plain" : e.picture) << " at " << e.rect.x
+                              << "," << e.rect.y;
+    EXPECT_NEAR(p[1], e.g, 3) << (e.picture.empty() ? "plain" : e.picture) << " at " << e.rect.x
+                              << "," << e.rect.y;
+    EXPECT_NEAR(p[2], e.b, 3) << (e.picture.empty() ? "plain" : e.picture) << " at " << e.rect.x
+                              << "," << e.rect.y;
+  }
+}
+
+// The interface's texts are drawn after the pictures that follow them when none of those covers
+// them: a picture laid over a text must still hide it, and a text beside later pictures shows.
+TEST_F(GlDeviceTest, TextsDrawnLateStillGoUnderThePicturesLaidOverThem) {
+  const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::ifstream(font)) GTEST_SKIP() << "no DejaVu font here";
+  device_ = std::make_unique<GlDevice>(font, font);
+  std::string error;
+  ASSERT_TRUE(device_->Init(error)) << error;
+  device_->SetDrawableSize(window_->drawableWidth(), window_->drawableHeight());
+  auto red = std::make_shared<engine::Bitmap>();
+  red->width = red->height = 4;
+  red->rgba.assign(4 * 4 * 4, 255);
+  for (size_t i = 0; i < red->rgba.size(); i += 4)
+    red->rgba[i + 1] = red->rgba[i + 2] = 0;
+  const engine::PictureProvider pictures = [&](const std::string& name) {
+    return name == "red" ? std::shared_ptr<const engine::Bitmap>(red) : nullptr;
+  };
+  DrawList list = Scene();
+  list.ui.clear();
+  auto text = [](engine::ScreenRect r) {
+    UiDraw t;
+    t.kind = UiDraw::Kind::kText;
+    t.text = "MMMM";
+    t.fontSize = 90;
+    t.rect = r;
+    t.color = {0, 0, 0, 1};
+    return t;
+  };
+  auto picture = [](engine::ScreenRect r) {
+    UiDraw p;
+    p.picture = "red";
+    p.rect = r;
+    p.color = {1, 1, 1, 1};
+    return p;
+  };
+  // A text under a picture, then one beside it, then a picture elsewhere.
+  list.ui.push_back(text({40, 700, 460, 120}));
+  list.ui.push_back(picture({20, 680, 500, 160}));
+  list.ui.push_back(text({40, 300, 460, 120}));
+  list.ui.push_back(picture({40, 100, 100, 100}));
+  const engine::Bitmap frame = Draw(list, pictures);
+  ASSERT_FALSE(frame.empty());
+  const float sx = float(frame.width) / 540, sy = float(frame.height) / 960;
+  auto dark = [&](engine::ScreenRect r) {
+    int n = 0;
+    for (int y = int((960 - r.y - r.height) * sy); y < int((960 - r.y) * sy); ++y)
+      for (int x = int(r.x * sx); x < int((r.x + r.width) * sx); ++x) {
+        const uint8_t* p = &frame.rgba[(size_t(y) * frame.width + x) * 4];
+        n += p[0] < 60 && p[1] < 60 && p[2] < 60;
+      }
+    return n;
+  };
+  EXPECT_EQ(dark({40, 700, 460, 120}), 0) << "the covered text shows through its picture";
+  EXPECT_GT(dark({40, 300, 460, 120}), 200) << "the text beside the pictures is missing";
 }
 
 TEST_F(GlDeviceTest, AFrameWithNothingChangedDrawsNothingAndEachChangeDrawsWhatItMust) {

@@ -172,6 +172,35 @@ void main() {
 }
 )";
 
+// The two programs nearly every quad goes through, each doing only what its quads need: a
+// software renderer runs every branch of a shader that could take one for each pixel, and the
+// interface covers nearly half the screen. Pictures (no fill):
+const char* kPictureFs = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+flat in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 frag;
+void main() { frag = texture(uTex, vUV) * vColor; }
+)";
+
+// Texts (modes 1 and 2) and plain colours (mode 3), without a fill.
+const char* kTextFs = R"(#version 300 es
+precision highp float;
+in vec2 vUV;
+flat in vec4 vColor;
+flat in int vMode;
+uniform sampler2D uFont;
+uniform sampler2D uBold;
+out vec4 frag;
+void main() {
+  if (vMode == 3) { frag = vColor; return; }
+  float cover = vMode == 1 ? texture(uFont, vUV).r : texture(uBold, vUV).r;
+  frag = vec4(vColor.rgb, vColor.a * cover);
+  if (frag.a <= 0.002) discard;
+}
+)";
+
 // The circle wipe: the scene inside a circle of "_Radius" (1.2 open, 0 closed), in a space of
 // "_Horizontal" by "_Vertical" proportions normalised by "_RadiusSpeed"; outside, the fade colour
 // times the fade picture.
@@ -483,7 +512,7 @@ void HashMesh(FastHasher& h, const MeshDraw& d) {
 
 size_t GlDevice::MeshKeyHash::operator()(const MeshKey& k) const {
   uint64_t h = static_cast<uint64_t>(k.shape);
-  for (int32_t v : {k.x, k.y, k.z, k.r, k.flat})
+  for (int32_t v : {k.x, k.y, k.z, k.r, k.flat, k.detail})
     h = (h ^ static_cast<uint32_t>(v)) * 0x100000001B3ull + 0x9E3779B9ull;
   return static_cast<size_t>(h);
 }
@@ -511,7 +540,8 @@ GlDevice::~GlDevice() {
   unsigned texs[] = {fontTex_, boldTex_, white_, dot_};
   for (unsigned t : texs)
     if (t) glDeleteTextures(1, &t);
-  for (unsigned p : {meshProg_, outlineProg_, quadProg_, wipeProg_, smoothProg_})
+  for (unsigned p :
+       {meshProg_, outlineProg_, quadProg_, wipeProg_, smoothProg_, pictureProg_, textProg_})
     if (p) glDeleteProgram(p);
   for (unsigned a : {quadVao_, meshVao_, outlineVao_})
     if (a) glDeleteVertexArrays(1, &a);
@@ -527,6 +557,8 @@ void GlDevice::StartInit() {
   building_[2] = StartLink(kQuadVs, kQuadFs);
   building_[3] = StartLink(kQuadVs, kWipeFs);
   building_[4] = StartLink(kQuadVs, kSmoothFs);
+  building_[5] = StartLink(kQuadVs, kPictureFs);
+  building_[6] = StartLink(kQuadVs, kTextFs);
   // Sent now, so the GPU builds them while the caller does something else.
   glFlush();
 }
@@ -544,31 +576,33 @@ bool GlDevice::ShadersBuilt() const {
 bool GlDevice::Init(std::string& error) {
   bool ok = true;
   // Every program is collected, so that `error` has the logs of each that failed.
-  for (int i = 0; i < 5; ++i)
+  for (int i = 0; i < kPrograms; ++i)
     ok = InitStep(i, error) && ok;
   if (!ok) return false;
-  for (int i = 5; i < kInitSteps; ++i)
+  for (int i = kPrograms; i < kInitSteps; ++i)
     InitStep(i, error);
   return true;
 }
 
 bool GlDevice::InitStep(int step, std::string& error) {
   StartInit();
-  unsigned* programs[] = {&meshProg_, &outlineProg_, &quadProg_, &wipeProg_, &smoothProg_};
-  if (step < 5) {
+  unsigned* programs[kPrograms] = {&meshProg_,   &outlineProg_, &quadProg_, &wipeProg_,
+                                   &smoothProg_, &pictureProg_, &textProg_};
+  if (step < kPrograms) {
     *programs[step] = FinishLink(building_[step], error);
     // Every program is built: the driver may let its compiler's tables go (about 5 MB in Mesa).
-    if (step == 4 && meshProg_ && outlineProg_ && quadProg_ && wipeProg_ && smoothProg_)
+    if (step == kPrograms - 1 &&
+        std::all_of(programs, programs + kPrograms, [](const unsigned* p) { return *p != 0; }))
       glReleaseShaderCompiler();
     return *programs[step] != 0;
   }
   // Once in their textures, the atlases' pixels are not needed again (1 MB each).
-  if (step == 6) {
+  if (step == kPrograms + 1) {
     if (font_->ok()) fontTex_ = MakeCoverageTexture(*font_);
     font_->ReleasePixels();
     return true;
   }
-  if (step == 7) {
+  if (step == kPrograms + 2) {
     if (bold_) {
       boldTex_ = MakeCoverageTexture(*bold_);
       bold_->ReleasePixels();
@@ -578,7 +612,14 @@ bool GlDevice::InitStep(int step, std::string& error) {
     glUniform1i(Loc(quadProg_, "uTex"), 0);
     glUniform1i(Loc(quadProg_, "uFont"), 1);
     glUniform1i(Loc(quadProg_, "uBold"), 2);
+    glUseProgram(pictureProg_);
+    glUniform1i(Loc(pictureProg_, "uTex"), 0);
+    glUseProgram(textProg_);
+    glUniform1i(Loc(textProg_, "uFont"), 1);
+    glUniform1i(Loc(textProg_, "uBold"), 2);
     glUseProgram(0);
+    for (int k = 0; k < kQuadPrograms; ++k)
+      quadMvpAt_[k] = Loc(QuadProgram(k), "uMVP");
     return true;
   }
 
@@ -642,16 +683,33 @@ float GlDevice::MeasureText(const std::string& text, float fontSize, bool bold) 
   return a->Measure(text, fontSize);
 }
 
-const PrimitiveMesh& GlDevice::MeshFor(const MeshDraw& d) {
+MeshDetail GlDevice::DetailOnScreen(const MeshDraw& d, const DrawCamera& camera) const {
+  // Pixels per world unit at the shape's distance: the projection's vertical scale over the
+  // distance along the view (1 for an orthographic camera), times half the viewport's height.
+  const Vec3 at{d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]};
+  const float w = viewProj_.m[0][3] * at.x + viewProj_.m[1][3] * at.y + viewProj_.m[2][3] * at.z +
+                  viewProj_.m[3][3];
+  if (w <= 1e-3f) return {};
+  float scale = 0;
+  for (int c = 0; c < 3; ++c)
+    scale = std::max(scale, Vec3{d.model.m[c][0], d.model.m[c][1], d.model.m[c][2]}.Length());
+  const float pixels = std::fabs(camera.projection.m[1][1]) * viewport_.height * 0.5f / w * scale;
+  const float round =
+      0.5f * std::max({d.size.x, d.shape == MeshShape::kSphere ? d.size.y : 0.0f, d.size.z});
+  return PrimitiveMesh::DetailFor(round * pixels, d.cornerRadius * pixels);
+}
+
+const PrimitiveMesh& GlDevice::MeshFor(const MeshDraw& d, MeshDetail detail) {
   const MeshKey key{static_cast<int32_t>(d.shape),
                     Milli(d.size.x),
                     Milli(d.size.y),
                     Milli(d.size.z),
                     d.shape == MeshShape::kRoundedBox ? Milli(d.cornerRadius) : 0,
-                    d.flatShading && !d.unlit ? 1 : 0};
+                    d.flatShading && !d.unlit ? 1 : 0,
+                    detail.round * 4 + detail.corner};
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second;
-  PrimitiveMesh m = PrimitiveMesh::Build(d.shape, d.size, d.cornerRadius);
+  PrimitiveMesh m = PrimitiveMesh::Build(d.shape, d.size, d.cornerRadius, detail);
   if (key.flat) m = m.Faceted();
   return meshes_.emplace(key, std::move(m)).first->second;
 }
@@ -911,9 +969,7 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
     // What the interface will cover is made nearest of all in the depth buffer first, so that
     // nothing of the scene is shaded there.
     if (!cover_.empty()) {
-      glUseProgram(quadProg_);
-      const Mat4 id;
-      glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &id.m[0][0]);
+      UseQuadPrograms(Mat4{});
       glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_ALWAYS);
@@ -927,6 +983,7 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
         PushQuad(p, none, none, Color::White(), code, 1);
       }
       FlushQuads();
+      quadRouting_ = false;
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     }
     DrawMeshes(list);
@@ -958,9 +1015,15 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
 void GlDevice::BuildMeshBatch(const DrawList& list) {
   FastHasher h;
   bool anyClear = false;
+  // Each shape cut as finely as its size on screen needs: the batch is made again only when the
+  // view comes so much nearer or goes so much farther that a shape's detail changes.
+  details_.clear();
   for (const MeshDraw& d : list.meshes) {
     HashMesh(h, d);
     anyClear |= d.color.a < 0.999f;
+    const MeshDetail detail = DetailOnScreen(d, list.camera);
+    details_.push_back(detail);
+    h.Word(static_cast<uint32_t>(detail.round * 4 + detail.corner));
   }
   // See-through shapes are ordered by their distance from the eye.
   if (anyClear) h.Floats(&list.camera.position.x, 3);
@@ -979,7 +1042,7 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   // world, so that the faces turned away can be skipped; a plane, seen from either side, gets
   // both.
   auto append = [&](const MeshDraw& d) {
-    const PrimitiveMesh& pm = MeshFor(d);
+    const PrimitiveMesh& pm = MeshFor(d, details_[static_cast<size_t>(&d - list.meshes.data())]);
     if (pm.indices.empty()) return;
     float nm[9];
     NormalMatrix(d.model, nm);
@@ -1040,7 +1103,7 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   // Outlines: each outlined shape with the direction its outline pushes out along.
   for (const MeshDraw& d : list.meshes) {
     if (!d.outline) continue;
-    const PrimitiveMesh& pm = MeshFor(d);
+    const PrimitiveMesh& pm = MeshFor(d, details_[static_cast<size_t>(&d - list.meshes.data())]);
     const uint32_t base = static_cast<uint32_t>(outlineVerts_.size() / 11);
     for (const MeshVertex& mv : pm.vertices) {
       const Vec3 p = TransformPoint(d.model, mv.position);
@@ -1141,33 +1204,112 @@ float GlDevice::QuadCode(int mode, DrawFill fill, int origin, bool clockwise) {
 }
 
 void GlDevice::Sample(unsigned texture) {
-  if (batchSamples_ && texture != batchTex_) FlushQuads();
+  // Texts held back stay so: this batch and the next are both drawn before them.
+  if (batchSamples_ && texture != batchTex_) FlushBatch();
   batchTex_ = texture;
   batchSamples_ = true;
 }
 
-void GlDevice::PushQuad(const Vec3 p[4], const Vec2 uv[4], const Vec2 l[4], const Color& c,
-                        float code, float amount) {
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : order)
-    quadVerts_.insert(quadVerts_.end(), {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, l[i].x, l[i].y,
-                                         c.r, c.g, c.b, c.a, code, amount});
+unsigned GlDevice::QuadProgram(int k) const {
+  return k == kFullQuad ? quadProg_ : k == kPictureQuad ? pictureProg_ : textProg_;
 }
 
-void GlDevice::FlushQuads() {
-  if (quadVerts_.empty()) return;
+void GlDevice::UseQuadPrograms(const Mat4& mvp) {
+  quadRouting_ = true;
+  quadMvp_ = mvp;
+  // Each program is given the matrix the first time it draws.
+  std::fill(quadMvpSet_, quadMvpSet_ + kQuadPrograms, false);
+}
+
+void GlDevice::PushQuad(const Vec3 p[4], const Vec2 uv[4], const Vec2 l[4], const Color& c,
+                        float code, float amount) {
+  if (quadRouting_) {
+    // The code's mode is its lowest two bits, its fill the next two (see QuadCode).
+    const int bits = static_cast<int>(code + 0.5f);
+    const int kind = (bits / 4) % 4 != 0 ? kFullQuad : bits % 4 == 0 ? kPictureQuad : kTextQuad;
+    if (holdTexts_) {
+      if (kind == kTextQuad) {
+        // Held back, to be drawn after the pictures gathered meanwhile: the interface's texts
+        // sit between its pictures (a hint's bullet, its line, the next bullet), and each break
+        // between programs would be a draw call.
+        for (int i = 0; i < 4; ++i) {
+          textBox_[0] = std::min(textBox_[0], p[i].x);
+          textBox_[1] = std::min(textBox_[1], p[i].y);
+          textBox_[2] = std::max(textBox_[2], p[i].x);
+          textBox_[3] = std::max(textBox_[3], p[i].y);
+        }
+        AppendQuad(heldTexts_, p, uv, l, c, code, amount);
+        return;
+      }
+      // A picture may go before the texts held back only where it covers none of them.
+      if (!heldTexts_.empty()) {
+        float lo[2] = {p[0].x, p[0].y}, hi[2] = {p[0].x, p[0].y};
+        for (int i = 1; i < 4; ++i) {
+          lo[0] = std::min(lo[0], p[i].x), lo[1] = std::min(lo[1], p[i].y);
+          hi[0] = std::max(hi[0], p[i].x), hi[1] = std::max(hi[1], p[i].y);
+        }
+        if (lo[0] < textBox_[2] && hi[0] > textBox_[0] && lo[1] < textBox_[3] &&
+            hi[1] > textBox_[1]) {
+          const unsigned texture = batchTex_;
+          const bool samples = batchSamples_;
+          FlushQuads();
+          batchTex_ = texture;
+          batchSamples_ = samples;
+        }
+      }
+    }
+    if (kind != batchKind_ && !quadVerts_.empty()) {
+      // The picture this quad samples was named already (Sample): it is the next batch's.
+      const unsigned texture = batchTex_;
+      const bool samples = batchSamples_;
+      FlushBatch();
+      batchTex_ = texture;
+      batchSamples_ = samples && kind != kTextQuad;
+    }
+    batchKind_ = kind;
+  }
+  AppendQuad(quadVerts_, p, uv, l, c, code, amount);
+}
+
+void GlDevice::AppendQuad(std::vector<float>& into, const Vec3 p[4], const Vec2 uv[4],
+                          const Vec2 l[4], const Color& c, float code, float amount) {
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : order)
+    into.insert(into.end(), {p[i].x, p[i].y, p[i].z, uv[i].x, uv[i].y, l[i].x, l[i].y, c.r, c.g,
+                             c.b, c.a, code, amount});
+}
+
+void GlDevice::DrawQuads(std::vector<float>& verts, int kind, unsigned texture) {
+  if (verts.empty()) return;
+  if (quadRouting_) {
+    glUseProgram(QuadProgram(kind));
+    if (!quadMvpSet_[kind]) glUniformMatrix4fv(quadMvpAt_[kind], 1, GL_FALSE, &quadMvp_.m[0][0]);
+    quadMvpSet_[kind] = true;
+  }
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, batchSamples_ ? batchTex_ : white_);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glBindVertexArray(quadVao_);
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<long>(quadVerts_.size() * sizeof(float)),
-               quadVerts_.data(), GL_STREAM_DRAW);
-  const int vertices = static_cast<int>(quadVerts_.size() / kQuadFloats);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<long>(verts.size() * sizeof(float)), verts.data(),
+               GL_STREAM_DRAW);
+  const int vertices = static_cast<int>(verts.size() / kQuadFloats);
   glDrawArrays(GL_TRIANGLES, 0, vertices);
   ++stats_.drawCalls;
   stats_.triangles += vertices / 3;
-  quadVerts_.clear();
+  verts.clear();
+}
+
+void GlDevice::FlushBatch() {
+  if (quadVerts_.empty()) return;
+  DrawQuads(quadVerts_, batchKind_, batchSamples_ ? batchTex_ : white_);
   batchSamples_ = false;
+}
+
+void GlDevice::FlushQuads() {
+  FlushBatch();
+  DrawQuads(heldTexts_, kTextQuad, white_);
+  textBox_[0] = textBox_[1] = 1e30f;
+  textBox_[2] = textBox_[3] = -1e30f;
 }
 
 void GlDevice::BindFonts() {
@@ -1209,8 +1351,7 @@ const std::vector<GlyphQuad>& GlDevice::LaidOut(const GlyphAtlas& atlas, const s
 
 void GlDevice::DrawWorldQuads(const DrawList& list, const Pictures& pictures) {
   if (list.sprites.empty() && list.worldTexts.empty() && list.particles.empty()) return;
-  glUseProgram(quadProg_);
-  glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &viewProj_.m[0][0]);
+  UseQuadPrograms(viewProj_);
   BindFonts();
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
@@ -1266,6 +1407,7 @@ void GlDevice::DrawWorldQuads(const DrawList& list, const Pictures& pictures) {
     PushQuad(p, uv, local, pd->color, none, 1);
   }
   FlushQuads();
+  quadRouting_ = false;
   glDepthMask(GL_TRUE);
 }
 
@@ -1376,9 +1518,8 @@ void GlDevice::DrawEffects(const DrawList& list, const Pictures& pictures) {
 }
 
 void GlDevice::DrawUi(const DrawList& list, const Pictures& pictures) {
-  glUseProgram(quadProg_);
-  Mat4 ortho = Ortho2D(list.logicalWidth, list.logicalHeight);
-  glUniformMatrix4fv(Loc(quadProg_, "uMVP"), 1, GL_FALSE, &ortho.m[0][0]);
+  UseQuadPrograms(Ortho2D(list.logicalWidth, list.logicalHeight));
+  holdTexts_ = true;
   BindFonts();
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -1412,6 +1553,7 @@ void GlDevice::DrawUi(const DrawList& list, const Pictures& pictures) {
       DrawImage(u, pictures);
   }
   FlushQuads();
+  quadRouting_ = holdTexts_ = false;
 }
 
 void GlDevice::DrawImage(const UiDraw& u, const Pictures& pictures) {

@@ -44,10 +44,11 @@ class GlDevice : public RenderDevice {
   /// Compiles the shaders. False, with `error` set, when the context cannot run them.
   bool Init(std::string& error);
   /// The same work in `kInitSteps` pieces, run in order 0, 1, ... instead of `Init` (the
-  /// browser's start-up gives the page its turn between them): the first five each collect a
-  /// program (false, with `error` set, when it does not build), the rest make the buffers and
-  /// the textures of the dot and each font.
-  static constexpr int kInitSteps = 8;
+  /// browser's start-up gives the page its turn between them): the first `kPrograms` each
+  /// collect a program (false, with `error` set, when it does not build), the rest make the
+  /// buffers and the textures of the dot and each font.
+  static constexpr int kPrograms = 7;
+  static constexpr int kInitSteps = kPrograms + 3;
   bool InitStep(int step, std::string& error);
   /// A program StartInit sent off: the program, its vertex and its fragment shader.
   struct ProgramBuild {
@@ -99,10 +100,10 @@ class GlDevice : public RenderDevice {
     unsigned fbo = 0, color = 0, depth = 0;
     int w = 0, h = 0;
   };
-  /// A primitive shape's mesh is told apart by its kind, its size in thousandths and whether it
-  /// is flat-shaded (faceted, see `PrimitiveMesh::Faceted`).
+  /// A primitive shape's mesh is told apart by its kind, its size in thousandths, whether it
+  /// is flat-shaded (faceted, see `PrimitiveMesh::Faceted`) and its detail.
   struct MeshKey {
-    int32_t shape, x, y, z, r, flat;
+    int32_t shape, x, y, z, r, flat, detail;
     bool operator==(const MeshKey&) const = default;
   };
   struct MeshKeyHash {
@@ -125,7 +126,9 @@ class GlDevice : public RenderDevice {
   };
   using Pictures = std::function<std::shared_ptr<const Bitmap>(const std::string&)>;
 
-  const PrimitiveMesh& MeshFor(const MeshDraw& d);
+  const PrimitiveMesh& MeshFor(const MeshDraw& d, MeshDetail detail);
+  /// The detail `d` needs at its size on screen through `camera` (this frame's `viewProj_`).
+  MeshDetail DetailOnScreen(const MeshDraw& d, const DrawCamera& camera) const;
   unsigned TextureFor(const std::string& picture, const Pictures& pictures,
                       const Bitmap** bitmap = nullptr, OpaqueBands* opaque = nullptr);
   /// The parts of the scene the interface will cover with opaque pictures or colours (the
@@ -157,20 +160,36 @@ class GlDevice : public RenderDevice {
                                         int alignY);
 
   // Quads are gathered and drawn together until the picture they sample changes (texts sample
-  // the fonts, on their own units, and plain colours nothing).
+  // the fonts, on their own units, and plain colours nothing) or they need another program:
+  // pictures, texts and plain colours each have a small one, and only quads with a fill go
+  // through the full program.
   static constexpr size_t kQuadFloats = 13;
+  static constexpr int kFullQuad = 0, kPictureQuad = 1, kTextQuad = 2, kQuadPrograms = 3;
+  unsigned QuadProgram(int kind) const;
+  /// From here until a pass's last FlushQuads, each batch of quads picks its program by its
+  /// quads' kind and draws with `mvp` (the wipe and the smoothing set their own program instead).
+  void UseQuadPrograms(const Mat4& mvp);
   static float QuadCode(int mode, DrawFill fill, int origin, bool clockwise);
   void Sample(unsigned texture);
   void PushQuad(const Vec3 p[4], const Vec2 uv[4], const Vec2 l[4], const Color& c, float code,
                 float amount);
+  /// Draws everything gathered: the batch, then the texts held back.
   void FlushQuads();
+  /// Draws the batch alone (the texts held back are drawn after it in any case).
+  void FlushBatch();
+  /// One draw of `verts` with `texture` on unit 0: through the program of `kind` while a pass
+  /// picks them (UseQuadPrograms), else through the program in use.
+  void DrawQuads(std::vector<float>& verts, int kind, unsigned texture);
+  static void AppendQuad(std::vector<float>& into, const Vec3 p[4], const Vec2 uv[4],
+                         const Vec2 l[4], const Color& c, float code, float amount);
   void BindFonts();
 
   std::unique_ptr<GlyphAtlas> font_, bold_;
-  ProgramBuild building_[5];
+  ProgramBuild building_[kPrograms];
   bool started_ = false;
   unsigned fontTex_ = 0, boldTex_ = 0;
   unsigned meshProg_ = 0, outlineProg_ = 0, quadProg_ = 0, wipeProg_ = 0, smoothProg_ = 0;
+  unsigned pictureProg_ = 0, textProg_ = 0;
   unsigned quadVao_ = 0, quadVbo_ = 0;
   unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   unsigned outlineVao_ = 0, outlineVbo_ = 0, outlineIbo_ = 0;
@@ -206,10 +225,22 @@ class GlDevice : public RenderDevice {
   std::vector<uint32_t> meshIndices_, outlineIndices_;
   size_t plainEnd_ = 0, outlinedEnd_ = 0;
   std::vector<const MeshDraw*> clear_;
+  std::vector<MeshDetail> details_;  // of each of the list's meshes
   // The quads gathered so far and the picture they sample.
   std::vector<float> quadVerts_;
   unsigned batchTex_ = 0;
   bool batchSamples_ = false;
+  // The program of the quads gathered so far, and the matrix the quad programs draw with.
+  bool quadRouting_ = false;
+  int batchKind_ = kFullQuad;
+  Mat4 quadMvp_;
+  bool quadMvpSet_[kQuadPrograms] = {false, false, false};
+  int quadMvpAt_[kQuadPrograms] = {-1, -1, -1};
+  // In the interface, texts are held back while the pictures after them cover none of them
+  // (`textBox_`: what they cover, in the quads' units: x0, y0, x1, y1).
+  bool holdTexts_ = false;
+  std::vector<float> heldTexts_;
+  float textBox_[4] = {1e30f, 1e30f, -1e30f, -1e30f};
   std::vector<PixelRect> cover_;
   /// What the kept scene image left out.
   std::vector<PixelRect> keptCover_;
