@@ -177,6 +177,38 @@ TEST_F(GlDeviceTest, ManyShapesOfAFewColoursDrawInAFewCalls) {
   EXPECT_GT(bluish, 100);
 }
 
+// Nearly every shape is flat-shaded, and lit once per triangle: a plane seen from below is lit as
+// its underside (the ground's light, no sun), from above as its top, and an unlit one is its own
+// colour from either side.
+TEST_F(GlDeviceTest, AFlatShapeIsLitOnTheSideTheEyeSees) {
+  auto middle = [&](bool below, bool unlit) {
+    DrawList list = Scene();
+    list.meshes.clear();
+    list.ui.clear();
+    MeshDraw plane;
+    plane.shape = MeshShape::kPlane;
+    plane.size = {40, 1, 40};
+    plane.color = {0.8f, 0.8f, 0.8f};
+    plane.flatShading = true;
+    plane.unlit = unlit;
+    list.meshes.push_back(plane);
+    const Vec3 eye{0, below ? -6.0f : 6.0f, -4};
+    list.camera.position = eye;
+    list.camera.view =
+        Mat4::TRS(eye, engine::Quat::LookRotation(Vec3{0, 0, 0} - eye), {1, 1, 1}).Inverse();
+    const engine::Bitmap frame = Draw(list);
+    EXPECT_FALSE(frame.empty());
+    if (frame.empty()) return 0;
+    const uint8_t* p = &frame.rgba[(size_t(frame.height / 2) * frame.width + frame.width / 2) * 4];
+    return int(p[0]) + p[1] + p[2];
+  };
+  const int top = middle(false, false), under = middle(true, false);
+  EXPECT_GT(top, under + 60) << "the underside is lit by the sun";
+  EXPECT_GT(under, 3 * 60) << "the underside is black";
+  EXPECT_NEAR(middle(false, true), 3 * 204, 6);
+  EXPECT_NEAR(middle(true, true), 3 * 204, 6);
+}
+
 // Pictures, plain colours and filled pictures each go through a program of their own: one after
 // another, each must still show its own picture and colour, however the batches break.
 TEST_F(GlDeviceTest, PicturesPlainColoursAndFillsSideBySideEachShowTheirOwn) {

@@ -73,6 +73,49 @@ void main() {
 }
 )";
 
+// Flat-shaded and unlit shapes, nearly every shape of a level: a triangle's face normal is the
+// same all over it, so everything but the rim is worked out once, at the triangle's last corner
+// (the one a flat output is taken from), and turned to the side the eye sees (a plane is seen
+// from both). The same light and sky as the program above.
+const char* kFlatVs = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aFlags;  // 1: flat shading, 2: unlit
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+out vec3 vToEye;
+flat out vec3 vFace;
+flat out vec4 vLit;
+flat out float vRim;
+void main() {
+  vToEye = uEye - aPos;
+  vec3 n = dot(aNormal, vToEye) < 0.0 ? -aNormal : aNormal;
+  const vec3 L = vec3(-0.366813, 0.815139, -0.448327);
+  float diff = max(dot(n, L), 0.0);
+  vec3 amb = mix(vec3(0.62, 0.60, 0.70), vec3(1.0, 0.98, 0.95), n.y * 0.5 + 0.5);
+  vec3 c = aColor.rgb * (amb * 0.58 + vec3(1.0, 0.96, 0.88) * diff * 0.52);
+  bool unlit = int(aFlags + 0.5) / 2 == 1;
+  vFace = n;
+  vLit = vec4(unlit ? aColor.rgb : c, aColor.a);
+  vRim = unlit ? 0.0 : 0.12;
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kFlatFs = R"(#version 300 es
+precision highp float;
+in vec3 vToEye;
+flat in vec3 vFace;
+flat in vec4 vLit;
+flat in float vRim;
+out vec4 frag;
+void main() {
+  float away = 1.0 - abs(dot(vFace, normalize(vToEye)));
+  frag = vec4(vLit.rgb + away * away * away * vRim, vLit.a);
+}
+)";
+
 const char* kOutlineVs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aOut;
@@ -263,10 +306,10 @@ void main() {
   float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
   float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
   dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uTex, vUV + dir * (1.0 / 3.0 - 0.5)).rgb +
-                  texture(uTex, vUV + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uTex, vUV - dir * 0.5).rgb +
-                             texture(uTex, vUV + dir * 0.5).rgb);
+  vec3 a = 0.5 * (textureLod(uTex, vUV + dir * (1.0 / 3.0 - 0.5), 0.0).rgb +
+                  textureLod(uTex, vUV + dir * (2.0 / 3.0 - 0.5), 0.0).rgb);
+  vec3 b = a * 0.5 + 0.25 * (textureLod(uTex, vUV - dir * 0.5, 0.0).rgb +
+                             textureLod(uTex, vUV + dir * 0.5, 0.0).rgb);
   float lb = Luma(b);
   frag = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
@@ -540,8 +583,8 @@ GlDevice::~GlDevice() {
   unsigned texs[] = {fontTex_, boldTex_, white_, dot_};
   for (unsigned t : texs)
     if (t) glDeleteTextures(1, &t);
-  for (unsigned p :
-       {meshProg_, outlineProg_, quadProg_, wipeProg_, smoothProg_, pictureProg_, textProg_})
+  for (unsigned p : {meshProg_, outlineProg_, quadProg_, wipeProg_, smoothProg_, pictureProg_,
+                     textProg_, flatProg_})
     if (p) glDeleteProgram(p);
   for (unsigned a : {quadVao_, meshVao_, outlineVao_})
     if (a) glDeleteVertexArrays(1, &a);
@@ -559,6 +602,7 @@ void GlDevice::StartInit() {
   building_[4] = StartLink(kQuadVs, kSmoothFs);
   building_[5] = StartLink(kQuadVs, kPictureFs);
   building_[6] = StartLink(kQuadVs, kTextFs);
+  building_[7] = StartLink(kFlatVs, kFlatFs);
   // Sent now, so the GPU builds them while the caller does something else.
   glFlush();
 }
@@ -587,7 +631,7 @@ bool GlDevice::Init(std::string& error) {
 bool GlDevice::InitStep(int step, std::string& error) {
   StartInit();
   unsigned* programs[kPrograms] = {&meshProg_,   &outlineProg_, &quadProg_, &wipeProg_,
-                                   &smoothProg_, &pictureProg_, &textProg_};
+                                   &smoothProg_, &pictureProg_, &textProg_, &flatProg_};
   if (step < kPrograms) {
     *programs[step] = FinishLink(building_[step], error);
     // Every program is built: the driver may let its compiler's tables go (about 5 MB in Mesa).
@@ -1077,16 +1121,24 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
     }
   };
   // Opaque shapes in the list's order (the later of two at the same depth shows), those with an
-  // outline after the others, then the see-through ones.
+  // outline after the others, then the see-through ones. Among the opaque ones, those the flat
+  // program draws come first.
+  auto flat = [](const MeshDraw& d) { return d.flatShading || d.unlit; };
   for (const MeshDraw& d : list.meshes) {
     if (d.color.a < 0.999f)
       clear_.push_back(&d);
-    else if (!d.outline)
+    else if (!d.outline && flat(d))
       append(d);
   }
+  plainFlatEnd_ = meshIndices_.size();
+  for (const MeshDraw& d : list.meshes)
+    if (d.color.a >= 0.999f && !d.outline && !flat(d)) append(d);
   plainEnd_ = meshIndices_.size();
   for (const MeshDraw& d : list.meshes)
-    if (d.color.a >= 0.999f && d.outline) append(d);
+    if (d.color.a >= 0.999f && d.outline && flat(d)) append(d);
+  outlinedFlatEnd_ = meshIndices_.size();
+  for (const MeshDraw& d : list.meshes)
+    if (d.color.a >= 0.999f && d.outline && !flat(d)) append(d);
   outlinedEnd_ = meshIndices_.size();
   const Vec3 eye = list.camera.position;
   if (!clear_.empty()) {
@@ -1145,10 +1197,18 @@ void GlDevice::DrawMeshes(const DrawList& list) {
   BuildMeshBatch(list);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glUseProgram(meshProg_);
-  glUniformMatrix4fv(Loc(meshProg_, "uViewProj"), 1, GL_FALSE, &viewProj_.m[0][0]);
   const Vec3& eye = list.camera.position;
-  glUniform3f(Loc(meshProg_, "uEye"), eye.x, eye.y, eye.z);
+  for (unsigned prog : {flatProg_, meshProg_}) {
+    glUseProgram(prog);
+    glUniformMatrix4fv(Loc(prog, "uViewProj"), 1, GL_FALSE, &viewProj_.m[0][0]);
+    glUniform3f(Loc(prog, "uEye"), eye.x, eye.y, eye.z);
+  }
+  // Each range of the batch through its program (an empty range costs nothing).
+  auto draw = [this](unsigned prog, size_t from, size_t to) {
+    if (to <= from) return;
+    glUseProgram(prog);
+    DrawElements(from, to);
+  };
   glBindVertexArray(meshVao_);
 
   // Opaque shapes first; outlined ones mark the stencil so that their outline stays outside them.
@@ -1162,9 +1222,11 @@ void GlDevice::DrawMeshes(const DrawList& list) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glStencilFunc(GL_ALWAYS, 0, 0xFF);
-  DrawElements(0, plainEnd_);
+  draw(flatProg_, 0, plainFlatEnd_);
+  draw(meshProg_, plainFlatEnd_, plainEnd_);
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
-  DrawElements(plainEnd_, outlinedEnd_);
+  draw(flatProg_, plainEnd_, outlinedFlatEnd_);
+  draw(meshProg_, outlinedFlatEnd_, outlinedEnd_);
   glDisable(GL_CULL_FACE);
 
   // Outlines: each outlined shape pushed out by the outline width, drawn only where the stencil
@@ -1190,7 +1252,7 @@ void GlDevice::DrawMeshes(const DrawList& list) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawElements(outlinedEnd_, meshIndices_.size());
+    draw(meshProg_, outlinedEnd_, meshIndices_.size());
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);

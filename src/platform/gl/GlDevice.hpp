@@ -47,7 +47,7 @@ class GlDevice : public RenderDevice {
   /// browser's start-up gives the page its turn between them): the first `kPrograms` each
   /// collect a program (false, with `error` set, when it does not build), the rest make the
   /// buffers and the textures of the dot and each font.
-  static constexpr int kPrograms = 7;
+  static constexpr int kPrograms = 8;
   static constexpr int kInitSteps = kPrograms + 3;
   bool InitStep(int step, std::string& error);
   /// A program StartInit sent off: the program, its vertex and its fragment shader.
@@ -189,7 +189,7 @@ class GlDevice : public RenderDevice {
   bool started_ = false;
   unsigned fontTex_ = 0, boldTex_ = 0;
   unsigned meshProg_ = 0, outlineProg_ = 0, quadProg_ = 0, wipeProg_ = 0, smoothProg_ = 0;
-  unsigned pictureProg_ = 0, textProg_ = 0;
+  unsigned pictureProg_ = 0, textProg_ = 0, flatProg_ = 0;
   unsigned quadVao_ = 0, quadVbo_ = 0;
   unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   unsigned outlineVao_ = 0, outlineVbo_ = 0, outlineIbo_ = 0;
@@ -223,7 +223,9 @@ class GlDevice : public RenderDevice {
   uint64_t batchHash_ = 0;
   std::vector<float> meshVerts_, outlineVerts_;
   std::vector<uint32_t> meshIndices_, outlineIndices_;
-  size_t plainEnd_ = 0, outlinedEnd_ = 0;
+  // Where the batch's ranges end: opaque (flat program, then the full one), opaque outlined (the
+  // same), then see-through.
+  size_t plainFlatEnd_ = 0, plainEnd_ = 0, outlinedFlatEnd_ = 0, outlinedEnd_ = 0;
   std::vector<const MeshDraw*> clear_;
   std::vector<MeshDetail> details_;  // of each of the list's meshes
   // The quads gathered so far and the picture they sample.
