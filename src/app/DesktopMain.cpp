@@ -14,6 +14,7 @@
 #include "app/art/ArtShowcase.hpp"
 #include "app/art/PictureArt.hpp"
 #include "app/art/SoundArt.hpp"
+#include "content/DataFolder.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Input.hpp"
@@ -77,7 +78,7 @@ int RunWindow(const CommandLine& given) {
   }
   if (options.saveDir.empty()) options.saveDir = engine::Storage::DefaultFolder();
   std::string dataDir =
-      options.dataDir.empty() ? std::string(PLACECARDS_DATA_DIR) : options.dataDir;
+      options.dataDir.empty() ? std::string(DataFolder::BuiltIn()) : options.dataDir;
 
   int code = 0;
   {

@@ -12,6 +12,7 @@
 #include "app/LevelScene.hpp"
 #include "app/MadeLevels.hpp"
 #include "content/ContentLoader.hpp"
+#include "content/DataFolder.hpp"
 #include "content/GameContent.hpp"
 #include "content/PlayDays.hpp"
 #include "content/SharedInt.hpp"
@@ -72,7 +73,7 @@ bool RegisterGame(engine::Engine& engine, const CommandLine& options) {
   engine::Screen::Of(engine).SetShape(static_cast<float>(options.windowWidth),
                                       static_cast<float>(options.windowHeight));
   GameContent* content =
-      ContentFor(options.dataDir.empty() ? std::string(PLACECARDS_DATA_DIR) : options.dataDir);
+      ContentFor(options.dataDir.empty() ? std::string(DataFolder::BuiltIn()) : options.dataDir);
   if (!content) return false;
   // Which day's puzzle the daily entry plays: the player's calendar day, or the one asked for.
   Set(content->modes.today,
@@ -86,7 +87,7 @@ bool RegisterGame(engine::Engine& engine, const CommandLine& options) {
 
 int PrintDaily(const CommandLine& options) {
   GameContent* content =
-      ContentFor(options.dataDir.empty() ? std::string(PLACECARDS_DATA_DIR) : options.dataDir);
+      ContentFor(options.dataDir.empty() ? std::string(DataFolder::BuiltIn()) : options.dataDir);
   if (!content) return 1;
   const CharacterNames cast = MadeLevels::Cast(*content);
   const GenerateOptions made = DailyPuzzle::DailyOptions(options.printDaily);

@@ -7,6 +7,7 @@
 
 #include "app/art/AppIcon.hpp"
 #include "app/art/PictureArt.hpp"
+#include "content/DataFolder.hpp"
 #include "platform/Renderer.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path out = argv[1];
-  PictureArt art(argc > 2 ? argv[2] : PLACECARDS_DATA_DIR);
+  PictureArt art(argc > 2 ? argv[2] : DataFolder::BuiltIn());
   if (!art.LoadCharacters()) {
     std::fprintf(stderr, "placecards-icons: the characters cannot be read\n");
     return 1;

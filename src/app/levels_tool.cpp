@@ -11,6 +11,7 @@
 
 #include "app/AsSeenCheck.hpp"
 #include "content/ContentLoader.hpp"
+#include "content/DataFolder.hpp"
 #include "content/GameContent.hpp"
 #include "puzzle/LevelChecker.hpp"
 #include "puzzle/LevelGenerator.hpp"
@@ -246,7 +247,7 @@ int main(int argc, char** argv) {
     return argc < 2 ? 2 : 0;
   }
   std::string command = argv[1];
-  fs::path data = PLACECARDS_DATA_DIR;
+  fs::path data = DataFolder::BuiltIn();
   bool quiet = false, hintsOnly = false;
   std::vector<std::string> files;
   GenerateOptions options;

@@ -7,6 +7,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Game.hpp"
 #include "content/ContentLoader.hpp"
+#include "content/DataFolder.hpp"
 #include "platform/Engine.hpp"
 #ifdef PLACECARDS_WINDOW
 #include "app/DesktopMain.hpp"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     // The same check the game makes before it starts; the report goes to standard output.
     const std::string dir = !cl->validateDir.empty() ? cl->validateDir
                             : !cl->dataDir.empty()   ? cl->dataDir
-                                                     : std::string(PLACECARDS_DATA_DIR);
+                                                     : std::string(DataFolder::BuiltIn());
     std::vector<std::string> problems;
     std::unique_ptr<GameContent> content = ContentLoader::Load(dir, problems);
     for (const std::string& p : problems)

@@ -78,3 +78,7 @@ bool DataFolder::IsPictureFile(const std::string& picture) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".png";
 }
+
+const char* DataFolder::BuiltIn() {
+  return PLACECARDS_DATA_DIR;
+}

@@ -22,6 +22,11 @@ class DataFolder {
   /// Whether a picture string names a PNG file (else it names a picture the game draws).
   static bool IsPictureFile(const std::string& picture);
 
+  /// The data/ folder of the checkout the game was built from: where the game and its tools look
+  /// when no folder is given. Only this file's build knows the path, so a checkout in another
+  /// place compiles everything else to the same objects (and the compiler cache finds them).
+  static const char* BuiltIn();
+
  private:
   std::string root_;
   bool exists_ = false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::optional<CommandLine> Parse(std::vector<std::string> args, std::string& err
 }
 
 int ExitCodeOf(const std::string& args) {
-  std::string cmd = std::string(PC_BINARY) + " " + args + " >/dev/null 2>&1";
+  std::string cmd = GameBinary() + " " + args + " >/dev/null 2>&1";
   int status = std::system(cmd.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -18,6 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TestPaths.hpp"
+
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -50,8 +52,8 @@ class Driver {
   /// `save` names the save folder inside `dir`, so that runs can keep their saves apart.
   Driver(const TempDir& dir, std::vector<std::string> extra, const std::string& save = "save")
       : errPath_(dir / (save + "-stderr.txt")) {
-    std::vector<std::string> args = {PC_BINARY,  "--headless", "--save-dir",
-                                     dir / save, "--data",     PC_TEST_FIXTURES "/content"};
+    std::vector<std::string> args = {GameBinary(), "--headless", "--save-dir",
+                                     dir / save,   "--data",     FixturesDir() + "/content"};
     args.insert(args.end(), extra.begin(), extra.end());
     int in[2], out[2];
     if (pipe(in) != 0 || pipe(out) != 0) return;

@@ -10,6 +10,7 @@
 #include "platform/Inspect.hpp"
 #include "platform/VirtualCamera.hpp"
 #include "support/LevelScenePlay.hpp"
+#include "support/TestPaths.hpp"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -20,7 +21,7 @@ class LevelSceneCamera : public ::testing::Test, public LevelScenePlay {
  protected:
   void SetUp() override {
     std::vector<std::string> problems;
-    content = ContentLoader::Load(PC_TEST_FIXTURES "/play", problems);
+    content = ContentLoader::Load(FixturesDir() + "/play", problems);
     ASSERT_TRUE(content) << (problems.empty() ? "" : problems.front());
     StartScene(*content, 0, [this](engine::SaveFile& save) {
       save.SaveInt("DataCurrentWorld", 0);

@@ -13,13 +13,14 @@
 #include "layout/LevelFraming.hpp"
 #include "platform/Camera.hpp"
 #include "puzzle/LevelFootprint.hpp"
+#include "support/TestPaths.hpp"
 
 using engine::Vec2;
 using engine::Vec3;
 
 TEST(PanBounds, AtEveryZoomAndEveryPanOfEveryShippedLevelASeatStaysInView) {
   std::vector<std::string> problems;
-  auto content = ContentLoader::Load(PC_DATA_DIR, problems);
+  auto content = ContentLoader::Load(ShippedDataDir(), problems);
   ASSERT_TRUE(content);
   struct Screen {
     const char* name;

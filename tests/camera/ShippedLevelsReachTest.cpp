@@ -11,6 +11,7 @@
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Transform.hpp"
+#include "support/TestPaths.hpp"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -56,7 +57,7 @@ bool Reachable(engine::Camera& cam, const LevelDesc& level, Vec3 point, float fo
 
 TEST(ShippedLevels, EverySeatCanBeBroughtAboveTheTrayAtTheClosestZoom) {
   std::vector<std::string> problems;
-  auto content = ContentLoader::Load(PC_DATA_DIR, problems);
+  auto content = ContentLoader::Load(ShippedDataDir(), problems);
   std::ostringstream why;
   for (const auto& p : problems)
     why << "\n  " << p;

@@ -11,12 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TestPaths.hpp"
+
 namespace content_test {
 
 namespace fs = std::filesystem;
 
 inline fs::path FixtureContent() {
-  return fs::path(PC_TEST_FIXTURES) / "content";
+  return fs::path(FixturesDir()) / "content";
 }
 
 /// Copies the fixture content into a fresh folder named after `name` and this process (so two

@@ -11,6 +11,7 @@
 
 #include "content/ContentFolder.hpp"
 #include "content/ContentLoader.hpp"
+#include "support/TestPaths.hpp"
 
 using content_test::ContentFolder;
 using nlohmann::json;
@@ -376,8 +377,7 @@ INSTANTIATE_TEST_SUITE_P(Content, BrokenContent, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContentValidation, TheFixtureAndTheShippedContentAreSound) {
-  for (const std::string& dir :
-       {content_test::FixtureContent().string(), std::string(PC_DATA_DIR)}) {
+  for (const std::string& dir : {content_test::FixtureContent().string(), ShippedDataDir()}) {
     EXPECT_EQ(ContentLoader::Validate(dir), std::vector<std::string>{}) << dir;
   }
 }
@@ -427,7 +427,7 @@ TEST(ContentLoading, PieceByPieceEndsWithWhatOneLoadGives) {
     bool sound;
   };
   for (const Case& c : {Case{"the fixture", content_test::FixtureContent().string(), true},
-                        Case{"the shipped content", std::string(PC_DATA_DIR), true},
+                        Case{"the shipped content", ShippedDataDir(), true},
                         Case{"a folder with problems in every file", broken.dir(), false},
                         Case{"a missing folder", missing, false}}) {
     SCOPED_TRACE(c.what);
@@ -485,8 +485,7 @@ struct Ran {
 
 // Runs the game binary with `args`, keeping standard output (and standard error when asked).
 Ran RunGame(const std::string& args, bool withErrors = false) {
-  const std::string cmd =
-      std::string(PC_BINARY) + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
+  const std::string cmd = GameBinary() + " " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
   char buf[512];

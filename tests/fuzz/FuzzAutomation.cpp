@@ -14,6 +14,7 @@
 #include "app/Game.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   engine::Log::Of(e).SetEcho(false);
   CommandLine options;
   options.headless = options.automation = true;
-  options.dataDir = PC_DATA_DIR;
+  options.dataDir = ShippedDataDir();
   if (!RegisterGame(e, options)) std::abort();
   AutomationProbe::RegisterScene(e);
   Automation session(e, options.dt);

@@ -17,6 +17,7 @@
 #include "content/GameContent.hpp"
 #include "content/LevelDesc.hpp"
 #include "fuzz/FuzzFolder.hpp"
+#include "support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +36,7 @@ const Folder& TheFolder() {
   static const Folder folder = [] {
     Folder f;
     f.root = fuzzkit::ScratchFolder() + "/data";
-    fs::copy(PC_FUZZ_CONTENT_DIR, f.root, fs::copy_options::recursive);
+    fs::copy(FixturesDir() + "/content", f.root, fs::copy_options::recursive);
     std::vector<std::string> problems;
     f.content = ContentLoader::Load(f.root, problems);
     if (!f.content) std::abort();

@@ -16,11 +16,12 @@
 #include "platform/Log.hpp"
 #include "platform/SaveFile.hpp"
 #include "platform/Storage.hpp"
+#include "support/TestPaths.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::unique_ptr<GameContent> content = [] {
     std::vector<std::string> problems;
-    auto c = ContentLoader::Load(PC_DATA_DIR, problems);
+    auto c = ContentLoader::Load(ShippedDataDir(), problems);
     if (!c) std::abort();
     return c;
   }();

@@ -16,6 +16,7 @@
 #include "app/Game.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "support/TestPaths.hpp"
 
 using nlohmann::json;
 
@@ -29,7 +30,7 @@ class AutomationRoad : public ::testing::Test {
     buf.push_back('\0');
     ASSERT_NE(mkdtemp(buf.data()), nullptr);
     options.saveDir = buf.data();
-    options.dataDir = PC_DATA_DIR;
+    options.dataDir = ShippedDataDir();
   }
   void TearDown() override {
     Stop();

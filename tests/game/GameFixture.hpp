@@ -36,6 +36,7 @@
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/UiRect.hpp"
 #include "support/ScenePlay.hpp"
+#include "support/TestPaths.hpp"
 
 class GameFixture : public ::testing::Test, public ScenePlay {
  protected:
@@ -56,7 +57,7 @@ class GameFixture : public ::testing::Test, public ScenePlay {
   /// file and preferences first (a player who has played before).
   void Boot(std::function<void()> before = nullptr) {
     std::vector<std::string> problems;
-    content = ContentLoader::Load(PC_DATA_DIR, problems);
+    content = ContentLoader::Load(ShippedDataDir(), problems);
     ASSERT_TRUE(content) << (problems.empty() ? "" : problems.front());
     engine = std::make_unique<engine::Engine>();
     engine::Log::Of(*engine).SetEcho(false);

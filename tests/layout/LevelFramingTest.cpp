@@ -12,6 +12,7 @@
 #include "layout/LevelFraming.hpp"
 #include "platform/Camera.hpp"
 #include "puzzle/LevelFootprint.hpp"
+#include "support/TestPaths.hpp"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -35,7 +36,7 @@ const Shape kShapes[] = {{"9:16", {1080, 1920}, 3},
 
 TEST(LevelFraming, EveryShippedLevelOpensCentredAndAsLargeAsFitsInTheFreeView) {
   std::vector<std::string> problems;
-  auto content = ContentLoader::Load(PC_DATA_DIR, problems);
+  auto content = ContentLoader::Load(ShippedDataDir(), problems);
   ASSERT_TRUE(content);
   for (const Shape& shape : kShapes) {
     for (const auto& pack : content->levels) {

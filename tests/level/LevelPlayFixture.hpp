@@ -16,6 +16,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "support/LevelScenePlay.hpp"
+#include "support/TestPaths.hpp"
 
 /// Levels of tests/fixtures/play: pack 0 (pack_1) has 01 two sets (mia, leo | ana), 02 all at
 /// once (mia, leo, ana; a hint about mia and leo), 03 three sets of one; pack 1 (pack_2) has one
@@ -31,7 +32,7 @@ class LevelPlayFixture : public ::testing::Test, public LevelScenePlay {
 
   void Boot(Start s) {
     std::vector<std::string> problems;
-    content = ContentLoader::Load(PC_TEST_FIXTURES "/play", problems);
+    content = ContentLoader::Load(FixturesDir() + "/play", problems);
     ASSERT_TRUE(content) << (problems.empty() ? "" : problems.front());
     StartScene(*content, s.pack, [&s](engine::SaveFile& save) {
       save.SaveInt("DataCurrentWorld", s.pack);

@@ -2,6 +2,7 @@
 #include "app/art/Scenery.hpp"
 #include "content/WorldType.hpp"
 #include "level/LevelPlayFixture.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
@@ -18,7 +19,7 @@ class LevelStyle : public LevelPlayFixture, public ::testing::WithParamInterface
 TEST_P(LevelStyle, FollowsTheCatalogueNotThePacksPlace) {
   const StyleCase& c = GetParam();
   std::vector<std::string> problems;
-  content = ContentLoader::Load(PC_TEST_FIXTURES "/play", problems);
+  content = ContentLoader::Load(FixturesDir() + "/play", problems);
   ASSERT_TRUE(content) << (problems.empty() ? "" : problems.front());
   content->worldTypes[static_cast<size_t>(c.pack)] = c.style;
   StartScene(*content, c.pack, [&c](engine::SaveFile& save) {

@@ -9,6 +9,7 @@
 
 #include "app/AsSeenCheck.hpp"
 #include "content/GameContent.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
@@ -45,9 +46,9 @@ class AsSeen : public testing::TestWithParam<size_t> {
   static void SetUpTestSuite() {
     std::vector<fs::path> files;
     for (const Case& c : Cases())
-      files.push_back(fs::path(PC_TEST_FIXTURES) / "asseen" / c.file);
+      files.push_back(fs::path(FixturesDir()) / "asseen" / c.file);
     std::vector<std::string> problems;
-    content = AsSeenCheck::LoadWith(PC_DATA_DIR, files, problems).release();
+    content = AsSeenCheck::LoadWith(ShippedDataDir(), files, problems).release();
     for (const auto& p : problems)
       ADD_FAILURE() << p;
   }
@@ -63,7 +64,7 @@ GameContent* AsSeen::content = nullptr;
 TEST_P(AsSeen, EachRuleIsCaughtByTheLevelThatBreaksIt) {
   ASSERT_NE(content, nullptr);
   const Case& c = Cases()[GetParam()];
-  std::ifstream in(fs::path(PC_TEST_FIXTURES) / "asseen" / c.file);
+  std::ifstream in(fs::path(FixturesDir()) / "asseen" / c.file);
   const nlohmann::json level = nlohmann::json::parse(in);
   const std::vector<std::string> found =
       AsSeenCheck::Check(*content, 0, static_cast<int>(GetParam()), level);
@@ -112,14 +113,14 @@ TEST(AsSeenProposals, TheGeneratorProposesOnlyALevelThatReadsAsMeant) {
   options.seed = 1;
   options.cast = {"mia", "leo", "ada", "finn"};
   AsSeenCheck::Proposal p;
-  ASSERT_TRUE(AsSeenCheck::Propose(PC_DATA_DIR, options, cast, AsSeenCheck::kSeedsTried, p))
+  ASSERT_TRUE(AsSeenCheck::Propose(ShippedDataDir(), options, cast, AsSeenCheck::kSeedsTried, p))
       << (p.findings.empty() ? p.error : p.findings.front());
   EXPECT_GE(p.seed, options.seed);
   // What it proposes, checked again from scratch, reads as meant.
   const fs::path file = fs::temp_directory_path() / "placecards-proposal-test.json";
   std::ofstream(file) << p.level.dump();
   std::vector<std::string> problems;
-  auto content = AsSeenCheck::LoadWith(PC_DATA_DIR, {file}, problems);
+  auto content = AsSeenCheck::LoadWith(ShippedDataDir(), {file}, problems);
   ASSERT_NE(content, nullptr);
   EXPECT_TRUE(AsSeenCheck::Check(*content, 0, 0, nlohmann::json::parse(p.level.dump())).empty());
   fs::remove(file);
@@ -130,7 +131,7 @@ TEST(AsSeenProposals, NoSeedToTryMeansNoProposal) {
   GenerateOptions options;
   options.characters = 2;
   AsSeenCheck::Proposal p;
-  EXPECT_FALSE(AsSeenCheck::Propose(PC_DATA_DIR, options, cast, 0, p));
+  EXPECT_FALSE(AsSeenCheck::Propose(ShippedDataDir(), options, cast, 0, p));
   EXPECT_TRUE(p.level.is_null());
 }
 

@@ -14,6 +14,7 @@
 #include "puzzle/DailyPuzzle.hpp"
 #include "puzzle/LevelChecker.hpp"
 #include "puzzle/PortableMath.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
@@ -21,7 +22,7 @@ class MadeLevelsTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     std::vector<std::string> problems;
-    content = ContentLoader::Load(PC_DATA_DIR, problems).release();
+    content = ContentLoader::Load(ShippedDataDir(), problems).release();
     ASSERT_NE(content, nullptr) << (problems.empty() ? "" : problems.front());
     cast = MadeLevels::Cast(*content);
   }

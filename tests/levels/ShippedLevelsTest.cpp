@@ -9,13 +9,14 @@
 
 #include "puzzle/LevelChecker.hpp"
 #include "puzzle/SightLine.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
 using nlohmann::json;
 
 json Read(const std::string& relative) {
-  std::ifstream in(std::string(PC_DATA_DIR) + "/" + relative);
+  std::ifstream in(ShippedDataDir() + "/" + relative);
   EXPECT_TRUE(in.good()) << relative;
   return in.good() ? json::parse(in) : json();
 }

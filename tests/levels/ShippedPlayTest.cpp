@@ -15,6 +15,7 @@
 #include "level_ui/DisplayLayout.hpp"
 #include "support/LevelScenePlay.hpp"
 #include "support/ShippedContent.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
@@ -283,14 +284,14 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, ShippedPlay, testing::ValuesIn(AllLevels())
 // The levels whose files author walkers, read from the shipped catalogue.
 std::vector<ShippedLevel> LevelsWithWalkers() {
   std::vector<ShippedLevel> found;
-  std::ifstream in(std::string(PC_DATA_DIR) + "/catalogue.json");
+  std::ifstream in(ShippedDataDir() + "/catalogue.json");
   const nlohmann::json catalogue = nlohmann::json::parse(in, nullptr, false);
   if (catalogue.is_discarded()) return found;
   int p = 0;
   for (const auto& pack : catalogue.value("AllPacks", nlohmann::json::array())) {
     int i = 0;
     for (const auto& file : pack.value("LevelsList", nlohmann::json::array())) {
-      std::ifstream level(std::string(PC_DATA_DIR) + "/" + file.get<std::string>());
+      std::ifstream level(ShippedDataDir() + "/" + file.get<std::string>());
       const nlohmann::json l = nlohmann::json::parse(level, nullptr, false);
       if (!l.is_discarded() && !l.value("walkers", nlohmann::json::array()).empty())
         found.push_back({p, i, false});

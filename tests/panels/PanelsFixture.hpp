@@ -17,6 +17,7 @@
 #include "platform/ui/Text.hpp"
 #include "support/LevelScenePlay.hpp"
 #include "support/SceneRequests.hpp"
+#include "support/TestPaths.hpp"
 
 /// Levels of tests/fixtures/panels: pack 0 has 01 (two sets: mia, leo | ana), 02 (all at once:
 /// mia on s1, leo on s2, ana on s3) and 03 (three sets of one); pack 1 needs 20 stars.
@@ -39,7 +40,7 @@ class PanelsFixture : public ::testing::Test, public LevelScenePlay {
   void LoadContent() {
     if (content) return;
     std::vector<std::string> problems;
-    content = ContentLoader::Load(PC_TEST_FIXTURES "/panels", problems);
+    content = ContentLoader::Load(FixturesDir() + "/panels", problems);
     ASSERT_TRUE(content) << (problems.empty() ? "" : problems.front());
   }
 

@@ -14,6 +14,7 @@
 #include "content/ContentLoader.hpp"
 #include "content/GameContent.hpp"
 #include "reliability/Figures.hpp"
+#include "support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -70,7 +71,7 @@ std::string Read(const fs::path& p) {
 TEST(ContentMutants, EveryMutantIsRefusedNamingItsFileAndField) {
   const fs::path dir = fs::temp_directory_path() / ("pc-mutants-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  fs::copy(PC_DATA_DIR, dir, fs::copy_options::recursive);
+  fs::copy(ShippedDataDir(), dir, fs::copy_options::recursive);
   std::vector<Mutant> all;
   for (auto& entry : fs::recursive_directory_iterator(dir)) {
     if (entry.path().extension() != ".json") continue;

@@ -8,6 +8,7 @@
 
 #include "app/art/AppIcon.hpp"
 #include "app/art/PictureArt.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
@@ -23,7 +24,7 @@ int ColourGap(const uint8_t* a, const uint8_t* b) {
 }
 
 PictureArt ShippedArt() {
-  PictureArt art(PC_DATA_DIR);
+  PictureArt art(ShippedDataDir());
   EXPECT_TRUE(art.LoadCharacters());
   return art;
 }

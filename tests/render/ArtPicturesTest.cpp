@@ -8,6 +8,7 @@
 
 #include "app/art/PictureArt.hpp"
 #include "platform/Engine.hpp"
+#include "support/TestPaths.hpp"
 
 namespace {
 
@@ -34,7 +35,7 @@ double Difference(const engine::Bitmap& a, const engine::Bitmap& b) {
 }
 
 std::shared_ptr<PictureArt> ShippedArt() {
-  auto art = std::make_shared<PictureArt>(PC_DATA_DIR);
+  auto art = std::make_shared<PictureArt>(ShippedDataDir());
   EXPECT_TRUE(art->LoadCharacters());
   return art;
 }
@@ -177,7 +178,7 @@ TEST(ArtPictures, TheProviderServesTheRendererAndMissesAreAskedOnce) {
   engine::Engine e;
   auto& r = engine::Renderer::Of(e);
   int asked = 0;
-  auto art = std::make_shared<PictureArt>(PC_DATA_DIR);
+  auto art = std::make_shared<PictureArt>(ShippedDataDir());
   auto inner = PictureArt::MakeProvider(art);
   r.SetPictureProvider([&](const std::string& n) {
     ++asked;

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Renderer.hpp"
+#include "support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -142,8 +143,8 @@ class WindowSmoke : public ::testing::Test {
   void StartGame(const fs::path& save) {
     fs::create_directories(save);
     log_ = save / "game.log";
-    ASSERT_TRUE(game_.Start("exec env " + env_ + std::string(PC_BINARY) + " --save-dir " +
-                            save.string() + " --window 540x960 > /dev/null 2> " + log_.string()));
+    ASSERT_TRUE(game_.Start("exec env " + env_ + GameBinary() + " --save-dir " + save.string() +
+                            " --window 540x960 > /dev/null 2> " + log_.string()));
     window_ = Output("env " + env_ +
                      "timeout 60 xdotool search --sync --onlyvisible --name "
                      "'^Placecards$' | head -n 1");
@@ -283,9 +284,9 @@ bool ProbeLevel(const fs::path& work, double card[2], double seat[2], double nam
                          "{\"cmd\":\"find\",\"type\":\"Slots\"}\n"
                          "{\"cmd\":\"find\",\"type\":\"Text\"}\n"
                          "{\"cmd\":\"quit\"}\n";
-  Shell("ASAN_OPTIONS=detect_leaks=0 " + std::string(PC_BINARY) +
-        " --headless --automation --save-dir " + save.string() + " < " + cmds.string() + " > " +
-        out.string() + " 2> " + (work / "probe.log").string());
+  Shell("ASAN_OPTIONS=detect_leaks=0 " + GameBinary() + " --headless --automation --save-dir " +
+        save.string() + " < " + cmds.string() + " > " + out.string() + " 2> " +
+        (work / "probe.log").string());
   std::ifstream f(out);
   std::string line;
   std::vector<nlohmann::json> answers;

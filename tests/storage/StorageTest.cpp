@@ -15,6 +15,7 @@
 #include "platform/Prefs.hpp"
 #include "platform/SaveFile.hpp"
 #include "platform/Storage.hpp"
+#include "support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
 using engine::Engine;
@@ -333,7 +334,7 @@ TEST_F(DefaultFolder, FollowsXdgThenHomeAndIsTheOneTheReadmeNames) {
   unsetenv("HOME");
   EXPECT_EQ(engine::Storage::DefaultFolder(), "") << "no folder: progress in memory only";
 
-  std::ifstream in(std::string(PC_DATA_DIR) + "/../README.md");
+  std::ifstream in(ShippedDataDir() + "/../README.md");
   std::stringstream readme;
   readme << in.rdbuf();
   const std::string text = readme.str();

@@ -11,12 +11,14 @@
 
 #include "content/ContentLoader.hpp"
 #include "content/GameContent.hpp"
+#include "support/TestPaths.hpp"
 
 /// The shipped content, or null when it does not load; what the loader found wrong with it fails
 /// the test that asked first.
 inline GameContent* ShippedContent() {
   static std::vector<std::string> problems;
-  static const std::unique_ptr<GameContent> content = ContentLoader::Load(PC_DATA_DIR, problems);
+  static const std::unique_ptr<GameContent> content =
+      ContentLoader::Load(ShippedDataDir(), problems);
   for (const auto& p : problems)
     ADD_FAILURE() << p;
   problems.clear();
