@@ -9,6 +9,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 ARGS ?=
 export NODE_PATH ?= /usr/share/nodejs
+# The compiler cache keys objects by paths relative to the checkout, so that every clone of the
+# project shares one cache (CCACHE_DIR says where it is; ccache's own default otherwise).
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 deps:
 	@bash scripts/install-deps.sh

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # building
-  cmake g++ make pkg-config git
+  cmake g++ make pkg-config git ccache
   # libraries (header-only ones are also used by the browser build)
   nlohmann-json3-dev libstb-dev libsdl2-dev libgles-dev libegl-dev
   # tests and benchmarks
