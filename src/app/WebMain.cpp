@@ -405,10 +405,12 @@ EMSCRIPTEN_KEEPALIVE const char* pc_query(const char* json) {
   }
   if (!g.automation) g.automation = std::make_unique<Automation>(*g.engine, 0.0f);
   nlohmann::json answer = g.automation->Handle(json);
-  // The page's screen also says whether the game waits for the phone to turn upright.
+  // The page's screen also says whether the game waits for the phone to turn upright, and how far
+  // its clock has gone (the tests wait in the game's time, not in frames).
   if (cmd == "screen" && reads) {
     answer["paused"] = g.paused;
     answer["frame"] = g.engine->time().frameCount;
+    answer["time"] = g.engine->time().time;
   }
   g.answer = answer.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   return g.answer.c_str();

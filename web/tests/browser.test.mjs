@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { serve } from '../serve.mjs';
-import { launchPhone, query, frames, until, toPage, Fingers, PHONE } from './phone.mjs';
+import { launchPhone, query, frames, until, settled, toPage, Fingers, PHONE } from './phone.mjs';
 
 const site = resolve(process.env.PLACECARDS_SITE || '../build/web/site');
 const shots = process.env.PLACECARDS_SHOTS || resolve(site, '..');
@@ -138,7 +138,7 @@ test('the page loads into a WebGL 2 canvas that fills the phone and draws the le
   assert.equal(gl.scrolls, false);
 
   await levelManager();
-  await frames(page, 30);
+  await settled(page, 30);
   const png = await page.screenshot();
   writeFileSync(join(shots, 'phone.png'), png);
   // Decoded by the page itself: how many colours, and how much of the screen is not the bars.

@@ -76,15 +76,51 @@ export async function frames(page, n = 1) {
   );
 }
 
-/// Waits until `fn` (async, returning a value) gives something truthy, checking once every few
-/// frames, for at most `maxFrames` frames. Returns that value.
+/// Waits until `fn` (async, returning a value) gives something truthy, checking after every
+/// frame, for at most `maxFrames` frames. Returns that value. A check is a few queries, a frame of
+/// software WebGL on a tablet's screen most of a second: looking less often only waits longer.
 export async function until(page, fn, what, maxFrames = 1200) {
-  for (let f = 0; f < maxFrames; f += 5) {
+  for (let f = 0; f < maxFrames; ++f) {
     const v = await fn();
     if (v) return v;
-    await frames(page, 5);
+    await frames(page, 1);
   }
   throw new Error(`gave up waiting for ${what}`);
+}
+
+/// What the player sees, as the game reports it (which interface objects, cards and seats are
+/// shown, where, and how faded each panel is), and the game's clock (seconds of frame time).
+function looks(page) {
+  return page.evaluate(() => {
+    const ask = (cmd) => JSON.parse(Module.ccall('pc_query', 'string', ['string'], [JSON.stringify(cmd)]));
+    // What is hidden may go on moving (a tutorial hand waiting for its turn): only what is shown.
+    const find = (type) => (ask({ cmd: 'find', type }).objects || []).filter((o) => o.active);
+    const at = (o) => [o.id, o.rect, o.screen];
+    const seen = JSON.stringify([
+      ...['Button', 'Image', 'Text', 'DraggableObject'].map((t) => find(t).map(at)),
+      find('Slots').map((o) => [o.id, o.screen, o.fields.HoldPosScreen]),
+      find('CanvasGroup').map((o) => [o.id, o.fields.alpha]),
+    ]);
+    return { seen, time: ask({ cmd: 'screen' }).time };
+  });
+}
+
+/// Waits until the screen has come to rest: panels opened or closed, cards and the view still,
+/// nothing fading; that is, nothing has changed for `still` seconds of the game's time (a panel
+/// that opens after a short delay has begun by then). At most `maxFrames` frames, after which it
+/// goes on as a plain wait of that many frames would, so that something that never stops (a
+/// pulsing button) costs no more than such a wait. Returns the frames it waited.
+export async function settled(page, maxFrames, still = 0.5) {
+  let last = await looks(page);
+  let since = last.time;
+  for (let f = 1; f <= maxFrames; ++f) {
+    await frames(page, 1);
+    const now = await looks(page);
+    if (now.seen !== last.seen) since = now.time;
+    else if (now.time - since >= still) return f;
+    last = now;
+  }
+  return maxFrames;
 }
 
 /// Logical screen pixels (1080 x 1920, origin bottom-left, y up) to CSS pixels of the page,

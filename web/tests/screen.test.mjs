@@ -7,7 +7,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { serve } from '../serve.mjs';
-import { launchPhone, query, frames, until, toPage, Fingers } from './phone.mjs';
+import { launchPhone, query, frames, until, settled, toPage, Fingers } from './phone.mjs';
 
 const site = resolve(process.env.PLACECARDS_SITE || '../build/web/site');
 const shots = process.env.PLACECARDS_SHOTS || resolve(site, '..');
@@ -155,7 +155,7 @@ for (const size of DEVICES) {
       await page.reload();
       await page.waitForFunction(() => document.body.dataset.state === 'running', null, { timeout: 120000 });
       await until(page, async () => (await find(page, 'LevelIcon')).length >= 2, 'the home screen');
-      await frames(page, 20);
+      await settled(page, 20);
       let s = await checkFills(page, size);
       await checkButtons(page, s, ['loadscene', 'EnableSettings', 'PlayDaily', 'OpenLevels']);
       for (const pack of await find(page, 'LevelIcon')) {
@@ -169,7 +169,7 @@ for (const size of DEVICES) {
       const play = (await find(page, 'Button')).find((b) => b.name === 'loadscene');
       await fingers.tap(await toPage(page, play.screen));
       await until(page, async () => (await find(page, 'HintTextContainer')).length >= 6, 'pack 1 level 5');
-      await frames(page, 40);
+      await settled(page, 40);
       s = await checkFills(page, size);
       const shown = await checkLevel(page, s, { allHintsInView: size.name === 'phone-412x915' });
       assert.equal(shown, 6);
@@ -179,12 +179,12 @@ for (const size of DEVICES) {
       // The settings panel, opened with a finger.
       const gear = (await find(page, 'Button')).find((b) => b.name === 'EnableSettings');
       await fingers.tap(await toPage(page, gear.screen));
-      await frames(page, 40);
+      await settled(page, 40);
       await checkButtons(page, s, ['disableSettings', 'SoundBtnListner', 'HapticBtnListner', 'HomeButton']);
       writeFileSync(join(shots, `${size.name}-settings.png`), await page.screenshot());
       const close = (await find(page, 'Button')).find((b) => b.name === 'disableSettings');
       await fingers.tap(await toPage(page, close.screen));
-      await frames(page, 20);
+      await settled(page, 20);
 
       // Three wrong seats: the fail panel, its buttons a thumb can hit.
       for (let i = 0; i < 3; ++i) {
@@ -197,7 +197,7 @@ for (const size of DEVICES) {
       }
       await until(page, async () => (await find(page, 'Button')).some((b) => b.name === 'RetryButton' &&
         b.rect[2] >= 300), 'the fail panel');
-      await frames(page, 40);
+      await settled(page, 40);
       await checkButtons(page, s, ['RetryButton', 'PlayOnButton', 'LoadHomePage']);
       writeFileSync(join(shots, `${size.name}-fail.png`), await page.screenshot());
 
@@ -205,13 +205,13 @@ for (const size of DEVICES) {
       const retry = (await find(page, 'Button')).find((b) => b.name === 'RetryButton');
       await fingers.tap(await toPage(page, retry.screen));
       await until(page, async () => (await find(page, 'HintTextContainer')).length >= 6, 'the level again');
-      await frames(page, 40);
+      await settled(page, 40);
       await page.keyboard.down('c');
       await frames(page, 2);
       await page.keyboard.up('c');
       await until(page, async () => (await find(page, 'Button')).some((b) => b.name === 'NextButton' &&
         b.rect[2] >= 300), 'the win panel');
-      await frames(page, 60);
+      await settled(page, 60);
       await checkButtons(page, s, ['NextButton']);
       writeFileSync(join(shots, `${size.name}-win.png`), await page.screenshot());
     } finally {
