@@ -3,6 +3,7 @@
 #include "platform/FileText.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 // stb's font rasterizer: this file holds its one implementation in the engine.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -81,7 +82,7 @@ void GlyphAtlas::Bake(const std::vector<uint8_t>& ttf) {
   std::vector<stbtt_packedchar> packed(cps.size());
   pixels_.assign(static_cast<size_t>(kSize) * kSize, 0);
   stbtt_pack_context pc;
-  if (!stbtt_PackBegin(&pc, pixels_.data(), kSize, kSize, 0, 2, nullptr)) return;
+  if (!stbtt_PackBegin(&pc, pixels_.data(), kSize, kSize, 0, kPadding, nullptr)) return;
   stbtt_pack_range range{};
   range.font_size = kBakePx;
   range.array_of_unicode_codepoints = cps.data();
@@ -91,6 +92,7 @@ void GlyphAtlas::Bake(const std::vector<uint8_t>& ttf) {
   stbtt_PackEnd(&pc);
   if (!okPack) return;
   glyphs_.resize(cps.size());
+  int used = 0;  // rows
   for (size_t i = 0; i < cps.size(); ++i) {
     const stbtt_packedchar& p = packed[i];
     Glyph& g = glyphs_[i];
@@ -104,7 +106,17 @@ void GlyphAtlas::Bake(const std::vector<uint8_t>& ttf) {
     g.yoff2 = p.yoff2;
     g.advance = p.xadvance;
     g.valid = stbtt_FindGlyphIndex(&info, cps[i]) != 0 || cps[i] == ' ';
+    used = std::max(used, static_cast<int>(std::ceil(g.y1)));
   }
+  // The glyphs fill the atlas's first few hundred rows: only those are kept (and made into a
+  // texture), and the empty row below the lowest glyph, which its bottom edge is sampled with.
+  // A power of two, so that texture coordinates and the smaller levels of the texture meet the
+  // same pixels as in the whole square.
+  height_ = 64;
+  while (height_ < used + 1 && height_ < kSize)
+    height_ *= 2;
+  pixels_.resize(static_cast<size_t>(kSize) * height_);
+  pixels_.shrink_to_fit();
   ok_ = true;
 }
 
@@ -207,8 +219,9 @@ std::vector<GlyphQuad> GlyphAtlas::Layout(const std::string& text, float fontSiz
         q.y1 = baseline - g.yoff * s;
         q.u0 = g.x0 / kSize;
         q.u1 = g.x1 / kSize;
-        q.v0 = g.y1 / kSize;  // bottom of the quad reads the glyph's lower rows
-        q.v1 = g.y0 / kSize;
+        q.v0 =
+            g.y1 / static_cast<float>(height_);  // the quad's bottom reads the glyph's lower rows
+        q.v1 = g.y0 / static_cast<float>(height_);
         out.push_back(q);
       }
       x += g.advance * s;

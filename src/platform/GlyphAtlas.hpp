@@ -26,11 +26,13 @@ class GlyphAtlas {
   explicit GlyphAtlas(std::vector<uint8_t> ttfBytes);
 
   bool ok() const { return ok_; }
-  /// The atlas: one byte of coverage per pixel, `size()` x `size()`, rows top-down.
+  /// The atlas: one byte of coverage per pixel, `width()` x `height()`, rows top-down.
   const std::vector<uint8_t>& pixels() const { return pixels_; }
   /// Frees the pixels once they are in a texture; measuring and layout go on working.
   void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
-  int size() const { return kSize; }
+  int width() const { return kSize; }
+  /// As many rows as the glyphs need (a few hundred), never more than the width.
+  int height() const { return height_; }
 
   /// Width of one line of `text` at `fontSize` logical pixels.
   float Measure(const std::string& text, float fontSize) const;
@@ -47,6 +49,7 @@ class GlyphAtlas {
  private:
   static constexpr int kSize = 1024;
   static constexpr float kBakePx = 64;
+  static constexpr int kPadding = 2;  // empty pixels around each glyph
   struct Glyph {
     float x0, y0, x1, y1;                     // atlas pixels
     float xoff, yoff, xoff2, yoff2, advance;  // bake pixels, y down from the baseline
@@ -57,6 +60,7 @@ class GlyphAtlas {
   float Advance(uint32_t cp) const { return Find(cp).advance; }
 
   bool ok_ = false;
+  int height_ = kSize;
   std::vector<uint8_t> pixels_;
   std::vector<uint32_t> codepoints_;
   std::vector<Glyph> glyphs_;

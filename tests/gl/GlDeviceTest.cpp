@@ -459,4 +459,106 @@ TEST_F(GlDeviceTest, WhatTheInterfaceCoversIsLeftOutWithTheSamePicture) {
   }
 }
 
+// A picture is kept by the device as a texture: once that is made, the bitmap's pixels go (the
+// bitmap stays, with its size and borders, as the renderer's cached picture), and every later
+// frame, a whole redraw too, shows it as the first did.
+TEST_F(GlDeviceTest, APictureLetsItsPixelsGoOnceInATextureAndDrawsTheSameAfter) {
+  auto badge = std::make_shared<engine::Bitmap>();
+  badge->width = 48;
+  badge->height = 32;
+  badge->border[0] = 6;
+  badge->rgba.resize(48 * 32 * 4);
+  for (size_t i = 0; i < badge->rgba.size(); i += 4) {
+    badge->rgba[i] = static_cast<uint8_t>(i % 251);
+    badge->rgba[i + 1] = 40;
+    badge->rgba[i + 2] = 200;
+    badge->rgba[i + 3] = 255;
+  }
+  const engine::PictureProvider pictures = [badge](const std::string& name) {
+    return name == "badge" ? std::shared_ptr<const engine::Bitmap>(badge) : nullptr;
+  };
+  DrawList list = Scene();
+  UiDraw u;
+  u.picture = "badge";
+  u.rect = {300, 600, 200, 120};
+  list.ui.push_back(u);
+  device_->RedrawNext();
+  ++list.frame;
+  const engine::Bitmap first = Draw(list, pictures);
+  EXPECT_TRUE(badge->rgba.empty()) << "the picture's pixels are kept after its texture is made";
+  EXPECT_EQ(badge->width, 48);
+  EXPECT_EQ(badge->border[0], 6);
+  device_->RedrawNext();
+  ++list.frame;
+  const engine::Bitmap again = Draw(list, pictures);
+  ASSERT_EQ(first.rgba.size(), again.rgba.size());
+  EXPECT_TRUE(first.rgba == again.rgba) << "the picture drawn from its texture alone differs";
+  // Blue shows where the picture is: it was drawn, not left blank.
+  const size_t at = (static_cast<size_t>(kH - 1 - kH * 660 / 960) * kW + kW * 400 / 540) * 4;
+  EXPECT_GT(int(again.rgba[at + 2]), 150);
+  EXPECT_LT(int(again.rgba[at + 1]), 90);
+}
+
+// The shapes are carried into the GPU a piece at a time: shapes drawn after many others, past the
+// first pieces, still get their own kind of drawing (an outline around one, the scene through a
+// see-through one).
+TEST_F(GlDeviceTest, OutlinedAndSeeThroughShapesAfterManyOthersDrawAsTheirKind) {
+  struct Case {
+    const char* what;
+    void (*make)(MeshDraw&);
+    bool (*seen)(int r, int g, int b);
+  };
+  const Case cases[] = {
+      {"an outlined shape",
+       [](MeshDraw& d) {
+         d.outline = true;
+         d.outlineColor = {1, 0, 1, 1};
+         d.outlineWidth = 8;
+       },
+       [](int r, int g, int b) { return r > 200 && b > 200 && g < 60; }},
+      {"a see-through shape",
+       [](MeshDraw& d) {
+         d.color = {0, 0, 1, 0.5f};
+       },
+       // Half blue over the white wall behind it.
+       [](int r, int g, int b) { return b > 200 && r > 90 && r < 170 && g > 90 && g < 170; }},
+  };
+  for (const Case& c : cases) {
+    DrawList list = Scene();  // its camera only
+    list.meshes.clear();
+    list.ui.clear();
+    // A white wall behind everything, then many small shapes far off to the side.
+    MeshDraw wall;
+    wall.shape = MeshShape::kBox;
+    wall.size = {40, 40, 0.2f};
+    wall.color = {1, 1, 1};
+    wall.unlit = true;
+    wall.model = Mat4::TRS({0, 0, 8}, {}, {1, 1, 1});
+    list.meshes.push_back(wall);
+    for (int i = 0; i < 300; ++i) {
+      MeshDraw d;
+      d.shape = MeshShape::kSphere;
+      d.size = {0.1f, 0.1f, 0.1f};
+      d.model = Mat4::TRS({-30.0f - i * 0.2f, 0, 0}, {}, {1, 1, 1});
+      list.meshes.push_back(d);
+    }
+    MeshDraw d;
+    d.shape = MeshShape::kBox;
+    d.size = {1.5f, 1.5f, 1.5f};
+    d.color = {0, 0, 1};
+    d.unlit = true;
+    d.model = Mat4::TRS({0, 1.5f, 3}, {}, {1, 1, 1});
+    c.make(d);
+    list.meshes.push_back(d);
+    device_->RedrawNext();
+    ++list.frame;
+    const engine::Bitmap frame = Draw(list);
+    ASSERT_FALSE(frame.empty()) << c.what;
+    int seen = 0;
+    for (size_t i = 0; i + 3 < frame.rgba.size(); i += 4)
+      seen += c.seen(frame.rgba[i], frame.rgba[i + 1], frame.rgba[i + 2]);
+    EXPECT_GT(seen, 50) << c.what << " is not drawn as its kind";
+  }
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
+#include <vector>
 
 #include "platform/Letterbox.hpp"
 #include "platform/PrimitiveMesh.hpp"
@@ -26,18 +28,13 @@ layout(location = 3) in float aFlags;  // 1: flat shading, 2: unlit
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
-flat out vec3 vFace;
+flat out vec4 vFace;  // the face normal, and the flags
 flat out vec4 vColor;
-flat out int vFlat;
-flat out int vUnlit;
 void main() {
-  int flags = int(aFlags + 0.5);
   vWorld = aPos;
   vNormal = aNormal;
-  vFace = aNormal;
+  vFace = vec4(aNormal, floor(aFlags + 0.5));
   vColor = aColor;
-  vFlat = flags % 2;
-  vUnlit = flags / 2;
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
@@ -48,16 +45,14 @@ const char* kMeshFs = R"(#version 300 es
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
-flat in vec3 vFace;
+flat in vec4 vFace;
 flat in vec4 vColor;
-flat in int vFlat;
-flat in int vUnlit;
 uniform vec3 uEye;
 out vec4 frag;
 void main() {
   vec4 uColor = vColor;
-  if (vUnlit == 1) { frag = uColor; return; }
-  vec3 n = vFlat == 1 ? vFace : normalize(vNormal);
+  if (vFace.w >= 2.0) { frag = uColor; return; }
+  vec3 n = vFace.w == 1.0 ? vFace.xyz : normalize(vNormal);
   vec3 toEye = normalize(uEye - vWorld);
   float facing = dot(n, toEye);
   if (facing < 0.0) { n = -n; facing = -facing; }
@@ -365,6 +360,47 @@ unsigned FinishLink(const Building& b, std::string& error) {
   return ok ? b.program : 0;
 }
 
+/// Fills a GL buffer whose size is known beforehand a piece at a time, through a scratch buffer
+/// kept between fills (and so allocated once): the driver's copy is the only whole one.
+template <class T>
+class BatchFill {
+ public:
+  BatchFill(unsigned target, unsigned vao, unsigned buffer, size_t bytes, std::vector<T>& scratch)
+      : target_(target), vao_(vao), buffer_(buffer), scratch_(scratch) {
+    scratch_.clear();
+    if (bytes == 0) return;
+    Bind();
+    glBufferData(target_, static_cast<long>(bytes), nullptr, GL_DYNAMIC_DRAW);
+  }
+  void Push(std::initializer_list<T> values) {
+    scratch_.insert(scratch_.end(), values);
+    if (scratch_.size() >= kPiece) Flush();
+  }
+  void Finish() {
+    Flush();
+    glBindVertexArray(0);
+  }
+
+ private:
+  static constexpr size_t kPiece = 16384;  // values (64 KB) a piece
+  void Bind() {
+    // An element buffer belongs to the vertex array bound with it.
+    glBindVertexArray(vao_);
+    glBindBuffer(target_, buffer_);
+  }
+  void Flush() {
+    if (scratch_.empty()) return;
+    Bind();
+    const long bytes = static_cast<long>(scratch_.size() * sizeof(T));
+    glBufferSubData(target_, offset_, bytes, scratch_.data());
+    offset_ += bytes;
+    scratch_.clear();
+  }
+  unsigned target_, vao_, buffer_;
+  std::vector<T>& scratch_;
+  long offset_ = 0;
+};
+
 int Loc(unsigned prog, const char* name) {
   return glGetUniformLocation(prog, name);
 }
@@ -380,7 +416,9 @@ void Upload(int w, int h, int channels, const uint8_t* pixels, bool mipmaps) {
   glTexImage2D(GL_TEXTURE_2D, 0, static_cast<int>(internal), w, h, 0, format, GL_UNSIGNED_BYTE,
                pixels);
   if (!mipmaps) return;
-  std::vector<uint8_t> above(pixels, pixels + static_cast<size_t>(w) * h * channels), below;
+  // Each level is made from the one above it, the first from the pixels themselves.
+  std::vector<uint8_t> made, below;
+  const uint8_t* above = pixels;
   for (int level = 1; w > 1 || h > 1; ++level) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
     below.resize(static_cast<size_t>(nw) * nh * channels);
@@ -400,7 +438,8 @@ void Upload(int w, int h, int channels, const uint8_t* pixels, bool mipmaps) {
     }
     glTexImage2D(GL_TEXTURE_2D, level, static_cast<int>(internal), nw, nh, 0, format,
                  GL_UNSIGNED_BYTE, below.data());
-    above.swap(below);
+    made.swap(below);
+    above = made.data();
     w = nw;
     h = nh;
   }
@@ -465,7 +504,7 @@ unsigned MakeCoverageTexture(const GlyphAtlas& a) {
   unsigned t;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
-  Upload(a.size(), a.size(), 1, a.pixels().data(), true);
+  Upload(a.width(), a.height(), 1, a.pixels().data(), true);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -780,6 +819,10 @@ unsigned GlDevice::TextureFor(const std::string& picture, const Pictures& pictur
   unsigned id = MakeTexture(b->width, b->height, b->rgba.data(), true);
   const OpaqueBands bands = FindOpaqueBands(*b);
   textures_[b.get()] = {b, id, bands};
+  // From now on the texture is the picture: its pixels go (about 2 MB for a level's pictures).
+  // The bitmap itself stays, with its size and borders, as the texture's key for as long as the
+  // renderer keeps it; nothing but a device reads a picture's pixels.
+  std::vector<uint8_t>().swap(const_cast<Bitmap&>(*b).rgba);
   if (opaque) *opaque = bands;
   return id;
 }
@@ -1075,71 +1118,30 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   if (batchBuilt_ && h.h == batchHash_) return;
   batchBuilt_ = true;
   batchHash_ = h.h;
-  meshVerts_.clear();
-  meshIndices_.clear();
-  outlineVerts_.clear();
-  outlineIndices_.clear();
-  clear_.clear();
 
-  // Every vertex carried into the world: position, normal (a flat-shaded shape's face normals of
-  // unit length), colour and flags. Triangles stay counter-clockwise seen from outside in the
-  // world, so that the faces turned away can be skipped; a plane, seen from either side, gets
-  // both.
-  auto append = [&](const MeshDraw& d) {
-    const PrimitiveMesh& pm = MeshFor(d, details_[static_cast<size_t>(&d - list.meshes.data())]);
-    if (pm.indices.empty()) return;
-    float nm[9];
-    NormalMatrix(d.model, nm);
-    const bool faceted = d.flatShading && !d.unlit;
-    const uint32_t base = static_cast<uint32_t>(meshVerts_.size() / 11);
-    const float flags = (d.flatShading ? 1.0f : 0.0f) + (d.unlit ? 2.0f : 0.0f);
-    for (const MeshVertex& mv : pm.vertices) {
-      const Vec3 p = TransformPoint(d.model, mv.position);
-      const Vec3& n = mv.normal;
-      Vec3 wn{nm[0] * n.x + nm[3] * n.y + nm[6] * n.z, nm[1] * n.x + nm[4] * n.y + nm[7] * n.z,
-              nm[2] * n.x + nm[5] * n.y + nm[8] * n.z};
-      if (faceted) wn = wn.Normalized();
-      meshVerts_.insert(meshVerts_.end(), {p.x, p.y, p.z, wn.x, wn.y, wn.z, d.color.r, d.color.g,
-                                           d.color.b, d.color.a, flags});
-    }
-    // A mirroring transform turns every triangle over: its first two corners swap (the last,
-    // which carries the face normal, stays last).
-    const bool mirrored = Det3(d.model) < 0;
-    for (size_t t = 0; t + 2 < pm.indices.size(); t += 3) {
-      const uint32_t a = base + pm.indices[t], b = base + pm.indices[t + 1],
-                     c = base + pm.indices[t + 2];
-      if (mirrored)
-        meshIndices_.insert(meshIndices_.end(), {b, a, c});
-      else
-        meshIndices_.insert(meshIndices_.end(), {a, b, c});
-      if (d.shape == MeshShape::kPlane) {
-        if (mirrored)
-          meshIndices_.insert(meshIndices_.end(), {a, b, c});
-        else
-          meshIndices_.insert(meshIndices_.end(), {b, a, c});
-      }
-    }
+  // Each shape's mesh at the detail its size on screen needs.
+  auto meshOf = [&](const MeshDraw& d) -> const PrimitiveMesh& {
+    return MeshFor(d, details_[static_cast<size_t>(&d - list.meshes.data())]);
   };
   // Opaque shapes in the list's order (the later of two at the same depth shows), those with an
-  // outline after the others, then the see-through ones. Among the opaque ones, those the flat
-  // program draws come first.
+  // outline after the others, then the see-through ones far to near. Among the opaque ones,
+  // those the flat program draws come first.
   auto flat = [](const MeshDraw& d) { return d.flatShading || d.unlit; };
-  for (const MeshDraw& d : list.meshes) {
-    if (d.color.a < 0.999f)
-      clear_.push_back(&d);
-    else if (!d.outline && flat(d))
-      append(d);
+  batchOrder_.clear();
+  clear_.clear();
+  // Where each group of the opaque ones ends in `batchOrder_`: plain flat, plain, outlined flat,
+  // outlined.
+  size_t groupEnd[4];
+  for (int g = 0; g < 4; ++g) {
+    for (const MeshDraw& d : list.meshes) {
+      if (d.color.a < 0.999f) {
+        if (g == 0) clear_.push_back(&d);
+      } else if (d.outline == (g >= 2) && flat(d) == (g % 2 == 0)) {
+        batchOrder_.push_back(&d);
+      }
+    }
+    groupEnd[g] = batchOrder_.size();
   }
-  plainFlatEnd_ = meshIndices_.size();
-  for (const MeshDraw& d : list.meshes)
-    if (d.color.a >= 0.999f && !d.outline && !flat(d)) append(d);
-  plainEnd_ = meshIndices_.size();
-  for (const MeshDraw& d : list.meshes)
-    if (d.color.a >= 0.999f && d.outline && flat(d)) append(d);
-  outlinedFlatEnd_ = meshIndices_.size();
-  for (const MeshDraw& d : list.meshes)
-    if (d.color.a >= 0.999f && d.outline && !flat(d)) append(d);
-  outlinedEnd_ = meshIndices_.size();
   const Vec3 eye = list.camera.position;
   if (!clear_.empty()) {
     std::sort(clear_.begin(), clear_.end(), [&](const MeshDraw* a, const MeshDraw* b) {
@@ -1149,40 +1151,102 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
       if (da != db) return da > db;
       return a < b;
     });
-    for (const MeshDraw* d : clear_)
-      append(*d);
+    batchOrder_.insert(batchOrder_.end(), clear_.begin(), clear_.end());
+    clear_.clear();
   }
+
+  // Counted first, so that each buffer is made once at its size and then filled a piece at a
+  // time: no copy of the whole batch (some 2 MB for the biggest level) stays in memory.
+  size_t meshVertices = 0, outlineVertices = 0;
+  meshIndexCount_ = outlineIndexCount_ = 0;
+  size_t* ends[4] = {&plainFlatEnd_, &plainEnd_, &outlinedFlatEnd_, &outlinedEnd_};
+  for (size_t i = 0, g = 0; i <= batchOrder_.size(); ++i) {
+    // The index count where each group ends, empty groups included.
+    for (; g < 4 && groupEnd[g] == i; ++g)
+      *ends[g] = meshIndexCount_;
+    if (i == batchOrder_.size()) break;
+    const MeshDraw& d = *batchOrder_[i];
+    const PrimitiveMesh& pm = meshOf(d);
+    if (!pm.indices.empty()) {
+      meshVertices += pm.vertices.size();
+      meshIndexCount_ += pm.indices.size() / 3 * 3 * (d.shape == MeshShape::kPlane ? 2 : 1);
+    }
+    if (d.outline) {
+      outlineVertices += pm.vertices.size();
+      outlineIndexCount_ += pm.indices.size();
+    }
+  }
+  BatchFill verts(GL_ARRAY_BUFFER, meshVao_, meshVbo_, meshVertices * 11 * sizeof(float),
+                  fillFloats_);
+  BatchFill indices(GL_ELEMENT_ARRAY_BUFFER, meshVao_, meshIbo_, meshIndexCount_ * sizeof(uint32_t),
+                    fillIndices_);
+
+  // Every vertex carried into the world: position, normal (a flat-shaded shape's face normals of
+  // unit length), colour and flags. Triangles stay counter-clockwise seen from outside in the
+  // world, so that the faces turned away can be skipped; a plane, seen from either side, gets
+  // both.
+  uint32_t base = 0;
+  for (const MeshDraw* dp : batchOrder_) {
+    const MeshDraw& d = *dp;
+    const PrimitiveMesh& pm = meshOf(d);
+    if (pm.indices.empty()) continue;
+    float nm[9];
+    NormalMatrix(d.model, nm);
+    const bool faceted = d.flatShading && !d.unlit;
+    const float flags = (d.flatShading ? 1.0f : 0.0f) + (d.unlit ? 2.0f : 0.0f);
+    for (const MeshVertex& mv : pm.vertices) {
+      const Vec3 p = TransformPoint(d.model, mv.position);
+      const Vec3& n = mv.normal;
+      Vec3 wn{nm[0] * n.x + nm[3] * n.y + nm[6] * n.z, nm[1] * n.x + nm[4] * n.y + nm[7] * n.z,
+              nm[2] * n.x + nm[5] * n.y + nm[8] * n.z};
+      if (faceted) wn = wn.Normalized();
+      verts.Push(
+          {p.x, p.y, p.z, wn.x, wn.y, wn.z, d.color.r, d.color.g, d.color.b, d.color.a, flags});
+    }
+    // A mirroring transform turns every triangle over: its first two corners swap (the last,
+    // which carries the face normal, stays last).
+    const bool mirrored = Det3(d.model) < 0;
+    for (size_t t = 0; t + 2 < pm.indices.size(); t += 3) {
+      const uint32_t a = base + pm.indices[t], b = base + pm.indices[t + 1],
+                     c = base + pm.indices[t + 2];
+      if (mirrored)
+        indices.Push({b, a, c});
+      else
+        indices.Push({a, b, c});
+      if (d.shape == MeshShape::kPlane) {
+        if (mirrored)
+          indices.Push({a, b, c});
+        else
+          indices.Push({b, a, c});
+      }
+    }
+    base += static_cast<uint32_t>(pm.vertices.size());
+  }
+  verts.Finish();
+  indices.Finish();
+
   // Outlines: each outlined shape with the direction its outline pushes out along.
+  if (outlineIndexCount_ == 0) return;
+  BatchFill outlineVerts(GL_ARRAY_BUFFER, outlineVao_, outlineVbo_,
+                         outlineVertices * 11 * sizeof(float), fillFloats_);
+  BatchFill outlineIndices(GL_ELEMENT_ARRAY_BUFFER, outlineVao_, outlineIbo_,
+                           outlineIndexCount_ * sizeof(uint32_t), fillIndices_);
+  base = 0;
   for (const MeshDraw& d : list.meshes) {
     if (!d.outline) continue;
-    const PrimitiveMesh& pm = MeshFor(d, details_[static_cast<size_t>(&d - list.meshes.data())]);
-    const uint32_t base = static_cast<uint32_t>(outlineVerts_.size() / 11);
+    const PrimitiveMesh& pm = meshOf(d);
     for (const MeshVertex& mv : pm.vertices) {
       const Vec3 p = TransformPoint(d.model, mv.position);
       const Vec3 o = TransformDirection(d.model, mv.outward);
-      outlineVerts_.insert(outlineVerts_.end(),
-                           {p.x, p.y, p.z, o.x, o.y, o.z, d.outlineColor.r, d.outlineColor.g,
-                            d.outlineColor.b, d.outlineColor.a, d.outlineWidth});
+      outlineVerts.Push({p.x, p.y, p.z, o.x, o.y, o.z, d.outlineColor.r, d.outlineColor.g,
+                         d.outlineColor.b, d.outlineColor.a, d.outlineWidth});
     }
     for (uint32_t i : pm.indices)
-      outlineIndices_.push_back(base + i);
+      outlineIndices.Push({base + i});
+    base += static_cast<uint32_t>(pm.vertices.size());
   }
-  clear_.clear();
-
-  auto upload = [](unsigned vao, unsigned vbo, unsigned ibo, const std::vector<float>& verts,
-                   const std::vector<uint32_t>& indices) {
-    if (indices.empty()) return;
-    glBindVertexArray(vao);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<long>(verts.size() * sizeof(float)), verts.data(),
-                 GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<long>(indices.size() * sizeof(uint32_t)),
-                 indices.data(), GL_DYNAMIC_DRAW);
-    glBindVertexArray(0);
-  };
-  upload(meshVao_, meshVbo_, meshIbo_, meshVerts_, meshIndices_);
-  upload(outlineVao_, outlineVbo_, outlineIbo_, outlineVerts_, outlineIndices_);
+  outlineVerts.Finish();
+  outlineIndices.Finish();
 }
 
 void GlDevice::DrawElements(size_t from, size_t to) {
@@ -1231,7 +1295,7 @@ void GlDevice::DrawMeshes(const DrawList& list) {
 
   // Outlines: each outlined shape pushed out by the outline width, drawn only where the stencil
   // has no outlined shape and where nothing nearer hides it.
-  if (!outlineIndices_.empty()) {
+  if (outlineIndexCount_ > 0) {
     glUseProgram(outlineProg_);
     glUniformMatrix4fv(Loc(outlineProg_, "uViewProj"), 1, GL_FALSE, &viewProj_.m[0][0]);
     glUniform2f(Loc(outlineProg_, "uPixel"), 2 / list.logicalWidth, 2 / list.logicalHeight);
@@ -1240,7 +1304,7 @@ void GlDevice::DrawMeshes(const DrawList& list) {
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LESS);
     glBindVertexArray(outlineVao_);
-    DrawElements(0, outlineIndices_.size());
+    DrawElements(0, outlineIndexCount_);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(meshProg_);
     glBindVertexArray(meshVao_);
@@ -1248,11 +1312,11 @@ void GlDevice::DrawMeshes(const DrawList& list) {
   glDisable(GL_STENCIL_TEST);
 
   // See-through shapes, far to near, without writing depth.
-  if (meshIndices_.size() > outlinedEnd_) {
+  if (meshIndexCount_ > outlinedEnd_) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    draw(meshProg_, outlinedEnd_, meshIndices_.size());
+    draw(meshProg_, outlinedEnd_, meshIndexCount_);
     glDepthMask(GL_TRUE);
   }
   glBindVertexArray(0);

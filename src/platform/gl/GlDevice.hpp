@@ -221,13 +221,15 @@ class GlDevice : public RenderDevice {
   // The mesh batch and what it was built from.
   bool batchBuilt_ = false;
   uint64_t batchHash_ = 0;
-  std::vector<float> meshVerts_, outlineVerts_;
-  std::vector<uint32_t> meshIndices_, outlineIndices_;
-  // Where the batch's ranges end: opaque (flat program, then the full one), opaque outlined (the
-  // same), then see-through.
+  // Where the batch's index ranges end: opaque (flat program, then the full one), opaque
+  // outlined (the same), then see-through (`meshIndexCount_`).
   size_t plainFlatEnd_ = 0, plainEnd_ = 0, outlinedFlatEnd_ = 0, outlinedEnd_ = 0;
-  std::vector<const MeshDraw*> clear_;
+  size_t meshIndexCount_ = 0, outlineIndexCount_ = 0;
+  std::vector<const MeshDraw*> batchOrder_, clear_;
   std::vector<MeshDetail> details_;  // of each of the list's meshes
+  // The pieces a batch is carried into its buffers in (see BatchFill).
+  std::vector<float> fillFloats_;
+  std::vector<uint32_t> fillIndices_;
   // The quads gathered so far and the picture they sample.
   std::vector<float> quadVerts_;
   unsigned batchTex_ = 0;
