@@ -90,32 +90,39 @@ export async function until(page, fn, what, maxFrames = 1200) {
 
 /// What the player sees, as the game reports it (which interface objects, cards and seats are
 /// shown, where, and how faded each panel is), and the game's clock (seconds of frame time).
-function looks(page) {
-  return page.evaluate(() => {
+/// `beating` names objects that move for ever by design (a panel's pulsing button, its spinning
+/// glow): they, and what lies on them (the button's label), are left out.
+function looks(page, beating) {
+  return page.evaluate((beating) => {
     const ask = (cmd) => JSON.parse(Module.ccall('pc_query', 'string', ['string'], [JSON.stringify(cmd)]));
     // What is hidden may go on moving (a tutorial hand waiting for its turn): only what is shown.
     const find = (type) => (ask({ cmd: 'find', type }).objects || []).filter((o) => o.active);
-    const at = (o) => [o.id, o.rect, o.screen];
+    const ui = ['Button', 'Image', 'Text', 'DraggableObject'].map(find);
+    const beats = ui.flat().filter((o) => beating.includes(o.name) && o.rect);
+    const onBeat = (o) => beats.some((b) => o === b || o.name === b.name ||
+      (b.name !== 'Glow' && o.screen && o.screen[0] >= b.rect[0] && o.screen[0] <= b.rect[0] + b.rect[2] &&
+        o.screen[1] >= b.rect[1] && o.screen[1] <= b.rect[1] + b.rect[3]));
     const seen = JSON.stringify([
-      ...['Button', 'Image', 'Text', 'DraggableObject'].map((t) => find(t).map(at)),
+      ...ui.map((list) => list.filter((o) => !onBeat(o)).map((o) => [o.id, o.rect, o.screen])),
       find('Slots').map((o) => [o.id, o.screen, o.fields.HoldPosScreen]),
       find('CanvasGroup').map((o) => [o.id, o.fields.alpha]),
     ]);
     return { seen, time: ask({ cmd: 'screen' }).time };
-  });
+  }, beating);
 }
 
 /// Waits until the screen has come to rest: panels opened or closed, cards and the view still,
 /// nothing fading; that is, nothing has changed for `still` seconds of the game's time (a panel
-/// that opens after a short delay has begun by then). At most `maxFrames` frames, after which it
-/// goes on as a plain wait of that many frames would, so that something that never stops (a
-/// pulsing button) costs no more than such a wait. Returns the frames it waited.
-export async function settled(page, maxFrames, still = 0.5) {
-  let last = await looks(page);
+/// that opens after a short delay has begun by then), leaving out the `beating` objects (see
+/// looks). At most `maxFrames` frames, after which it goes on as a plain wait of that many frames
+/// would, so that something else that never stops costs no more than such a wait. Returns the
+/// frames it waited.
+export async function settled(page, maxFrames, { still = 0.5, beating = [] } = {}) {
+  let last = await looks(page, beating);
   let since = last.time;
   for (let f = 1; f <= maxFrames; ++f) {
     await frames(page, 1);
-    const now = await looks(page);
+    const now = await looks(page, beating);
     if (now.seen !== last.seen) since = now.time;
     else if (now.time - since >= still) return f;
     last = now;

@@ -197,7 +197,8 @@ for (const size of DEVICES) {
       }
       await until(page, async () => (await find(page, 'Button')).some((b) => b.name === 'RetryButton' &&
         b.rect[2] >= 300), 'the fail panel');
-      await settled(page, 40);
+      // Its play-on button pulses and its glow turns for as long as it is open.
+      await settled(page, 40, { beating: ['PlayOnButton', 'Glow'] });
       await checkButtons(page, s, ['RetryButton', 'PlayOnButton', 'LoadHomePage']);
       writeFileSync(join(shots, `${size.name}-fail.png`), await page.screenshot());
 
@@ -211,7 +212,7 @@ for (const size of DEVICES) {
       await page.keyboard.up('c');
       await until(page, async () => (await find(page, 'Button')).some((b) => b.name === 'NextButton' &&
         b.rect[2] >= 300), 'the win panel');
-      await settled(page, 60);
+      await settled(page, 60, { beating: ['NextButton', 'Glow'] });
       await checkButtons(page, s, ['NextButton']);
       writeFileSync(join(shots, `${size.name}-win.png`), await page.screenshot());
     } finally {
