@@ -766,17 +766,45 @@ float GlDevice::MeasureText(const std::string& text, float fontSize, bool bold) 
   return a->Measure(text, fontSize);
 }
 
-MeshDetail GlDevice::DetailOnScreen(const MeshDraw& d, const DrawCamera& camera) const {
-  // Pixels per world unit at the shape's distance: the projection's vertical scale over the
-  // distance along the view (1 for an orthographic camera), times half the viewport's height.
-  const Vec3 at{d.model.m[3][0], d.model.m[3][1], d.model.m[3][2]};
-  const float w = viewProj_.m[0][3] * at.x + viewProj_.m[1][3] * at.y + viewProj_.m[2][3] * at.z +
-                  viewProj_.m[3][3];
-  if (w <= 1e-3f) return {};
+namespace {
+
+/// How far along the view `d` is from the eye (the clip space w of its origin; 1 for an
+/// orthographic camera).
+float ViewDistance(const Mat4& viewProj, const MeshDraw& d) {
+  return viewProj.m[0][3] * d.model.m[3][0] + viewProj.m[1][3] * d.model.m[3][1] +
+         viewProj.m[2][3] * d.model.m[3][2] + viewProj.m[3][3];
+}
+
+bool IsRound(MeshShape s) {
+  return s != MeshShape::kBox && s != MeshShape::kPlane;
+}
+
+}  // namespace
+
+void GlDevice::PickDetailScale(const DrawList& list) {
+  // Pixels per world unit at the nearest round shape: the projection's vertical scale over its
+  // distance, times half the viewport's height. Every shape is cut for at least that scale.
+  float nearest = 0;
+  for (const MeshDraw& d : list.meshes) {
+    if (!IsRound(d.shape)) continue;
+    const float w = ViewDistance(viewProj_, d);
+    if (w > 1e-3f && (nearest == 0 || w < nearest)) nearest = w;
+  }
+  if (nearest == 0) return;
+  const float pixels =
+      std::fabs(list.camera.projection.m[1][1]) * viewport_.height * 0.5f / nearest;
+  // Rounded up to a power of two, and lowered only once well under it: a view that moves or
+  // zooms a little keeps its meshes, and the batch is made again only at a step.
+  if (pixels > detailScale_ || pixels < detailScale_ * 0.4f)
+    detailScale_ = std::exp2(std::ceil(std::log2(std::max(pixels, 1e-3f))));
+}
+
+MeshDetail GlDevice::DetailOnScreen(const MeshDraw& d) const {
+  if (!IsRound(d.shape)) return {};
   float scale = 0;
   for (int c = 0; c < 3; ++c)
     scale = std::max(scale, Vec3{d.model.m[c][0], d.model.m[c][1], d.model.m[c][2]}.Length());
-  const float pixels = std::fabs(camera.projection.m[1][1]) * viewport_.height * 0.5f / w * scale;
+  const float pixels = detailScale_ * scale;
   const float round =
       0.5f * std::max({d.size.x, d.shape == MeshShape::kSphere ? d.size.y : 0.0f, d.size.z});
   return PrimitiveMesh::DetailFor(round * pixels, d.cornerRadius * pixels);
@@ -1103,14 +1131,13 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   FastHasher h;
   bool anyClear = false;
   // Each shape cut as finely as its size on screen needs: the batch is made again only when the
-  // view comes so much nearer or goes so much farther that a shape's detail changes.
-  details_.clear();
+  // view comes so much nearer or goes so much farther that the scale the shapes are cut for
+  // changes (see PickDetailScale).
+  PickDetailScale(list);
+  h.Float(detailScale_);
   for (const MeshDraw& d : list.meshes) {
     HashMesh(h, d);
     anyClear |= d.color.a < 0.999f;
-    const MeshDetail detail = DetailOnScreen(d, list.camera);
-    details_.push_back(detail);
-    h.Word(static_cast<uint32_t>(detail.round * 4 + detail.corner));
   }
   // See-through shapes are ordered by their distance from the eye.
   if (anyClear) h.Floats(&list.camera.position.x, 3);
@@ -1118,6 +1145,9 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   if (batchBuilt_ && h.h == batchHash_) return;
   batchBuilt_ = true;
   batchHash_ = h.h;
+  details_.clear();
+  for (const MeshDraw& d : list.meshes)
+    details_.push_back(DetailOnScreen(d));
 
   // Each shape's mesh at the detail its size on screen needs.
   auto meshOf = [&](const MeshDraw& d) -> const PrimitiveMesh& {

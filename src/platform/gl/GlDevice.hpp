@@ -127,8 +127,11 @@ class GlDevice : public RenderDevice {
   using Pictures = std::function<std::shared_ptr<const Bitmap>(const std::string&)>;
 
   const PrimitiveMesh& MeshFor(const MeshDraw& d, MeshDetail detail);
-  /// The detail `d` needs at its size on screen through `camera` (this frame's `viewProj_`).
-  MeshDetail DetailOnScreen(const MeshDraw& d, const DrawCamera& camera) const;
+  /// Picks the pixels per world unit the shapes are cut for (`detailScale_`) from this frame's
+  /// camera (`viewProj_`).
+  void PickDetailScale(const DrawList& list);
+  /// The detail `d` needs at `detailScale_`.
+  MeshDetail DetailOnScreen(const MeshDraw& d) const;
   unsigned TextureFor(const std::string& picture, const Pictures& pictures,
                       const Bitmap** bitmap = nullptr, OpaqueBands* opaque = nullptr);
   /// The parts of the scene the interface will cover with opaque pictures or colours (the
@@ -227,6 +230,7 @@ class GlDevice : public RenderDevice {
   size_t meshIndexCount_ = 0, outlineIndexCount_ = 0;
   std::vector<const MeshDraw*> batchOrder_, clear_;
   std::vector<MeshDetail> details_;  // of each of the list's meshes
+  float detailScale_ = 0;
   // The pieces a batch is carried into its buffers in (see BatchFill).
   std::vector<float> fillFloats_;
   std::vector<uint32_t> fillIndices_;
