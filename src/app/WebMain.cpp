@@ -2,6 +2,7 @@
 // one engine frame per animation frame.
 #include "app/WebMain.hpp"
 
+#include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
@@ -67,9 +68,9 @@ struct WebGame {
   // Pictures made so far; a frame behind the loading screen that makes none is complete.
   int picturesMade = 0;
   int hiddenFrames = 0;
+  int framesShown = 0;
   int shaderPolls = 0;
   int initStep = 0;
-  bool settled = false;
   // Opened after the first frame is on screen, its clips synthesized one a frame after that
   // (the browser plays nothing before the player's first touch anyway).
   std::unique_ptr<engine::WebAudio> sound;
@@ -80,6 +81,8 @@ struct WebGame {
   std::string answer;
   double last = 0;
   bool started = false;
+  // The start-up's steps are done: the frames take over.
+  bool ready = false;
   bool reportedFirstFrame = false;
   bool paused = false;
 };
@@ -187,6 +190,30 @@ std::vector<std::string> MissingPictures(WebGame& g) {
   return names;
 }
 
+// Draws the scene's next frame at a small size with a plain stand-in for every picture not made
+// yet, then clears the canvas to the page's colour (the loading screen is what shows). The GPU
+// meets every way the frame draws (its programs, blending, depth and texture formats) here, not
+// in the first frame the player waits for.
+void WarmUpDraw(WebGame& g) {
+  engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
+  static const auto standIn = [] {
+    auto b = std::make_shared<engine::Bitmap>();
+    b->width = b->height = 4;
+    b->rgba.assign(4 * 4 * 4, 255);
+    return std::shared_ptr<const engine::Bitmap>(b);
+  }();
+  const engine::DrawList& list = renderer.Collect();
+  g.gl->SetDrawableSize(64, 64 * g.canvas.drawableHeight() / std::max(1, g.canvas.drawableWidth()));
+  g.gl->Draw(list, [&renderer](const std::string& name) {
+    return renderer.HasPicture(name) ? renderer.Picture(name) : standIn;
+  });
+  g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(43 / 255.0f, 36 / 255.0f, 64 / 255.0f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glFlush();
+}
+
 // Runs start-up steps until this task's share of time is used up, then gives the browser its
 // turn and goes on in a new task at once (not at the next animation frame, which would leave
 // most of each frame idle on a slow phone): no task holds the page for long (a phone's browser
@@ -194,7 +221,7 @@ std::vector<std::string> MissingPictures(WebGame& g) {
 // computer's). The loading screen stays up until a frame of the first scene is drawn whole.
 void StartUpTask(void*) {
   WebGame& g = *game;
-  constexpr double kBudgetMs = 8;
+  constexpr double kBudgetMs = 4;
   const double begin = emscripten_get_now();
   while (g.step < g.steps.size() && emscripten_get_now() - begin < kBudgetMs) {
     const double t = emscripten_get_now();
@@ -235,21 +262,10 @@ void Frame() {
     return;
   }
   if (!g.reportedFirstFrame) {
-    // Behind the loading screen: first the scene settles, in frames that draw nothing (a new
-    // player's home screen leads straight into the first level, which starts in the frame after
-    // its load). Then the pictures the next frame draws are made, one a turn, and the screen
-    // lifts once a frame has drawn without making any.
-    if (!g.settled) {
-      engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
-      const int loads = g.engine->sceneLoads();
-      renderer.enabled = false;
-      const double t = emscripten_get_now();
-      g.engine->Frame(1.0f / 60);
-      pc_page_step("settling frame", emscripten_get_now() - t);
-      renderer.enabled = true;
-      g.settled = g.engine->sceneLoads() == loads || ++g.hiddenFrames >= 5;
-      return;
-    }
+    // Behind the loading screen, once the start-up's steps have settled the scene and made the
+    // pictures it shows (see PlanStartUp): a frame that would make pictures of its own (a
+    // picture the settled scene did not show yet) makes them one a turn first.
+    if (!g.ready) return;
     if (g.picturesDue.empty()) g.picturesDue = MissingPictures(g);
     if (!g.picturesDue.empty()) {
       const double t = emscripten_get_now();
@@ -267,8 +283,18 @@ void Frame() {
     g.reportedFirstFrame = true;
     pc_page_started();
   } else {
+    // The first seconds after the loading screen are timed too (web/startup-trace.mjs).
+    const bool timed = ++g.framesShown < 180;
+    const double t = emscripten_get_now();
     g.engine->Frame(dt);
-    OpenSoundStep(g);
+    const double t1 = emscripten_get_now();
+    // The clips are synthesized in frames with time to spare, so a busy frame does not grow
+    // longer (nothing plays before the player's first touch anyway).
+    if (!g.sound || t1 - t < 4 || g.framesShown > 600) OpenSoundStep(g);
+    if (timed) {
+      pc_page_step("later frame", t1 - t);
+      pc_page_step("sound", emscripten_get_now() - t1);
+    }
   }
   if (g.sound) g.sound->SetMaster(engine::Audio::Of(*g.engine).masterVolume());
 }
@@ -311,7 +337,10 @@ void PlanStartUp(WebGame& g) {
   });
   step("bold font", [&g] {
     g.bold = std::make_unique<engine::GlyphAtlas>(kBoldFont);
-    // The GPU builds the shaders while the next steps run.
+    return StepResult::kDone;
+  });
+  // The GPU builds the shaders while the next steps run.
+  step("shaders sent", [&g] {
     g.device = std::make_unique<engine::GlDevice>(std::move(g.font), std::move(g.bold));
     g.device->StartInit();
     return StepResult::kDone;
@@ -356,7 +385,12 @@ void PlanStartUp(WebGame& g) {
     auto draw = PictureArt::MakeProvider(g.art);
     renderer.SetPictureProvider([game, draw](const std::string& name) {
       ++game->picturesMade;
-      return draw(name);
+      if (!game->reportedFirstFrame || game->framesShown > 180) return draw(name);
+      // One the first seconds on screen make on the spot (web/startup-trace.mjs lists them).
+      const double t = emscripten_get_now();
+      auto made = draw(name);
+      pc_page_step(("late picture " + name).c_str(), emscripten_get_now() - t);
+      return made;
     });
     return StepResult::kDone;
   });
@@ -372,6 +406,39 @@ void PlanStartUp(WebGame& g) {
     g.engine->LoadSceneNow(g.engine->FirstSceneIndex());
     g.started = true;
     g.last = emscripten_get_now();
+    return StepResult::kDone;
+  });
+  // The scene settles in frames that draw nothing (a new player's home screen leads straight
+  // into the first level, which starts in the frame after its load).
+  step("settling frame", [&g] {
+    engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
+    const int loads = g.engine->sceneLoads();
+    renderer.enabled = false;
+    g.engine->Frame(1.0f / 60);
+    renderer.enabled = true;
+    return g.engine->sceneLoads() == loads || ++g.hiddenFrames >= 5 ? StepResult::kDone
+                                                                    : StepResult::kAgain;
+  });
+  // The settled scene drawn once, small, with a plain stand-in for every picture not made yet,
+  // and wiped: the GPU prepares what it needs for each way the frame draws (a software GPU
+  // spends a quarter of a second on that in the first frame) while the pictures are made.
+  step("warm-up draw", [&g] {
+    WarmUpDraw(g);
+    return StepResult::kDone;
+  });
+  // Each picture the first frame draws, one a step.
+  step("picture", [&g] {
+    if (g.picturesDue.empty()) g.picturesDue = MissingPictures(g);
+    if (g.picturesDue.empty()) return StepResult::kDone;
+    engine::Renderer::Of(*g.engine).Picture(g.picturesDue.back());
+    g.picturesDue.pop_back();
+    return StepResult::kAgain;
+  });
+  // Drawn small once more, now with every picture: their textures go to the GPU here, in a task
+  // of their own, rather than in the first frame.
+  step("textures", [&g] {
+    WarmUpDraw(g);
+    g.ready = true;
     return StepResult::kDone;
   });
 }

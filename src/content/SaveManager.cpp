@@ -24,7 +24,9 @@ void SaveManager::Awake() {
   } else {
     engine().Destroy(gameObject());
   }
-  // Also a duplicate reads everything again before it goes.
+  // Also a duplicate reads everything again before it goes. What the reading writes back (a new
+  // player's defaults, through the values' save listeners) reaches the file in one write.
+  engine::SaveFile::Batch oneWrite(engine());
   for (const SharedIntData& d : datas)
     LoadData(d);
   for (const SharedBoolData& d : Booldatas)
