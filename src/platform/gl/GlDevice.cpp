@@ -673,6 +673,10 @@ bool GlDevice::InitStep(int step, std::string& error) {
                                    &smoothProg_, &pictureProg_, &textProg_, &flatProg_};
   if (step < kPrograms) {
     *programs[step] = FinishLink(building_[step], error);
+    // Its uniforms are looked up now, in this step: a browser fetches a program's uniform table
+    // from its GPU process (a wait) the first time one is asked for, which would otherwise fall
+    // in the first frame that draws with it.
+    if (*programs[step]) Loc(*programs[step], "uMVP");
     // Every program is built: the driver may let its compiler's tables go (about 5 MB in Mesa).
     if (step == kPrograms - 1 &&
         std::all_of(programs, programs + kPrograms, [](const unsigned* p) { return *p != 0; }))
