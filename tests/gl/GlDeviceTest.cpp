@@ -89,9 +89,8 @@ class GlDeviceTest : public ::testing::Test {
   }
   void TearDown() override { device_.reset(); }
 
-  /// A small scene: rows of boxes and balls in three colours on a floor, seen from the front and
-  /// above, under a panel and a label.
-  static DrawList Scene() {
+  /// Nothing drawn yet, seen from the front and above.
+  static DrawList Empty() {
     DrawList list;
     list.logicalWidth = 540;
     list.logicalHeight = 960;
@@ -101,6 +100,13 @@ class GlDeviceTest : public ::testing::Test {
     list.camera.position = eye;
     list.camera.view = Mat4::TRS(eye, look, {1, 1, 1}).Inverse();
     list.camera.projection = Mat4::Perspective(45, 540.0f / 960.0f, 0.1f, 100);
+    return list;
+  }
+
+  /// A small scene: rows of boxes and balls in three colours on a floor, seen as `Empty`, under
+  /// a panel and a label.
+  static DrawList Scene() {
+    DrawList list = Empty();
     const Color colours[3] = {{0.9f, 0.4f, 0.3f}, {0.3f, 0.5f, 0.9f}, {0.95f, 0.8f, 0.3f}};
     MeshDraw floor;
     floor.shape = MeshShape::kPlane;
@@ -182,9 +188,7 @@ TEST_F(GlDeviceTest, ManyShapesOfAFewColoursDrawInAFewCalls) {
 // colour from either side.
 TEST_F(GlDeviceTest, AFlatShapeIsLitOnTheSideTheEyeSees) {
   auto middle = [&](bool below, bool unlit) {
-    DrawList list = Scene();
-    list.meshes.clear();
-    list.ui.clear();
+    DrawList list = Empty();
     MeshDraw plane;
     plane.shape = MeshShape::kPlane;
     plane.size = {40, 1, 40};
@@ -524,9 +528,7 @@ TEST_F(GlDeviceTest, OutlinedAndSeeThroughShapesAfterManyOthersDrawAsTheirKind) 
        [](int r, int g, int b) { return b > 200 && r > 90 && r < 170 && g > 90 && g < 170; }},
   };
   for (const Case& c : cases) {
-    DrawList list = Scene();  // its camera only
-    list.meshes.clear();
-    list.ui.clear();
+    DrawList list = Empty();
     // A white wall behind everything, then many small shapes far off to the side.
     MeshDraw wall;
     wall.shape = MeshShape::kBox;

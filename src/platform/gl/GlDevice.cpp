@@ -18,14 +18,37 @@ namespace {
 
 // ---- shaders (GLSL ES 3.00, shared with the browser build) ----
 
+// A shader's source is its pieces in order; the first starts with the version line.
+using ShaderSource = std::initializer_list<const char*>;
+
 // Meshes come batched: every vertex already in the world, with its shape's colour and flags, so
-// that one draw covers every shape of a kind.
-const char* kMeshVs = R"(#version 300 es
+// that one draw covers every shape of a kind. The inputs of both mesh programs' vertex stages:
+const char* kMeshInputs = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aFlags;  // 1: flat shading, 2: unlit
 uniform mat4 uViewProj;
+)";
+
+const char* kFragmentHead = R"(#version 300 es
+precision highp float;
+)";
+
+// One warm light from the upper left front and a sky/ground ambient: the game's soft toy look.
+// `n` is of unit length, turned to the side the eye sees.
+const char* kLight = R"(
+vec3 Lit(vec3 color, vec3 n) {
+  const vec3 L = vec3(-0.366813, 0.815139, -0.448327);  // (-0.45, 1, -0.55), normalised
+  float diff = max(dot(n, L), 0.0);
+  vec3 sky = vec3(1.0, 0.98, 0.95);
+  vec3 ground = vec3(0.62, 0.60, 0.70);
+  vec3 amb = mix(ground, sky, n.y * 0.5 + 0.5);
+  return color * (amb * 0.58 + vec3(1.0, 0.96, 0.88) * diff * 0.52);
+}
+)";
+
+const char* kMeshVsMain = R"(
 out vec3 vWorld;
 out vec3 vNormal;
 flat out vec4 vFace;  // the face normal, and the flags
@@ -39,10 +62,8 @@ void main() {
 }
 )";
 
-// One warm light from the upper left front and a sky/ground ambient: the game's soft toy look.
 // A flat-shaded triangle's face normal comes with its last vertex, already of unit length.
-const char* kMeshFs = R"(#version 300 es
-precision highp float;
+const char* kMeshFsMain = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 flat in vec4 vFace;
@@ -56,28 +77,17 @@ void main() {
   vec3 toEye = normalize(uEye - vWorld);
   float facing = dot(n, toEye);
   if (facing < 0.0) { n = -n; facing = -facing; }
-  const vec3 L = vec3(-0.366813, 0.815139, -0.448327);  // (-0.45, 1, -0.55), normalised
-  float diff = max(dot(n, L), 0.0);
-  vec3 sky = vec3(1.0, 0.98, 0.95);
-  vec3 ground = vec3(0.62, 0.60, 0.70);
-  vec3 amb = mix(ground, sky, n.y * 0.5 + 0.5);
   float away = 1.0 - facing;
   float rim = away * away * away * 0.12;
-  vec3 c = uColor.rgb * (amb * 0.58 + vec3(1.0, 0.96, 0.88) * diff * 0.52) + rim;
-  frag = vec4(c, uColor.a);
+  frag = vec4(Lit(uColor.rgb, n) + rim, uColor.a);
 }
 )";
 
 // Flat-shaded and unlit shapes, nearly every shape of a level: a triangle's face normal is the
 // same all over it, so everything but the rim is worked out once, at the triangle's last corner
 // (the one a flat output is taken from), and turned to the side the eye sees (a plane is seen
-// from both). The same light and sky as the program above.
-const char* kFlatVs = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aFlags;  // 1: flat shading, 2: unlit
-uniform mat4 uViewProj;
+// from both).
+const char* kFlatVsMain = R"(
 uniform vec3 uEye;
 out vec3 vToEye;
 flat out vec3 vFace;
@@ -86,10 +96,7 @@ flat out float vRim;
 void main() {
   vToEye = uEye - aPos;
   vec3 n = dot(aNormal, vToEye) < 0.0 ? -aNormal : aNormal;
-  const vec3 L = vec3(-0.366813, 0.815139, -0.448327);
-  float diff = max(dot(n, L), 0.0);
-  vec3 amb = mix(vec3(0.62, 0.60, 0.70), vec3(1.0, 0.98, 0.95), n.y * 0.5 + 0.5);
-  vec3 c = aColor.rgb * (amb * 0.58 + vec3(1.0, 0.96, 0.88) * diff * 0.52);
+  vec3 c = Lit(aColor.rgb, n);
   bool unlit = int(aFlags + 0.5) / 2 == 1;
   vFace = n;
   vLit = vec4(unlit ? aColor.rgb : c, aColor.a);
@@ -98,8 +105,7 @@ void main() {
 }
 )";
 
-const char* kFlatFs = R"(#version 300 es
-precision highp float;
+const char* kFlatFsMain = R"(
 in vec3 vToEye;
 flat in vec3 vFace;
 flat in vec4 vLit;
@@ -315,14 +321,14 @@ void main() {
 // compile is a wait for the GPU: in a browser, a round trip to its GPU process per shader.
 using Building = GlDevice::ProgramBuild;
 
-unsigned CompileShader(unsigned type, const char* src) {
+unsigned CompileShader(unsigned type, ShaderSource src) {
   unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  glShaderSource(s, static_cast<int>(src.size()), src.begin(), nullptr);
   glCompileShader(s);
   return s;
 }
 
-Building StartLink(const char* vs, const char* fs) {
+Building StartLink(ShaderSource vs, ShaderSource fs) {
   Building b;
   b.vs = CompileShader(GL_VERTEX_SHADER, vs);
   b.fs = CompileShader(GL_FRAGMENT_SHADER, fs);
@@ -634,14 +640,14 @@ GlDevice::~GlDevice() {
 void GlDevice::StartInit() {
   if (started_) return;
   started_ = true;
-  building_[0] = StartLink(kMeshVs, kMeshFs);
-  building_[1] = StartLink(kOutlineVs, kOutlineFs);
-  building_[2] = StartLink(kQuadVs, kQuadFs);
-  building_[3] = StartLink(kQuadVs, kWipeFs);
-  building_[4] = StartLink(kQuadVs, kSmoothFs);
-  building_[5] = StartLink(kQuadVs, kPictureFs);
-  building_[6] = StartLink(kQuadVs, kTextFs);
-  building_[7] = StartLink(kFlatVs, kFlatFs);
+  building_[0] = StartLink({kMeshInputs, kMeshVsMain}, {kFragmentHead, kLight, kMeshFsMain});
+  building_[1] = StartLink({kOutlineVs}, {kOutlineFs});
+  building_[2] = StartLink({kQuadVs}, {kQuadFs});
+  building_[3] = StartLink({kQuadVs}, {kWipeFs});
+  building_[4] = StartLink({kQuadVs}, {kSmoothFs});
+  building_[5] = StartLink({kQuadVs}, {kPictureFs});
+  building_[6] = StartLink({kQuadVs}, {kTextFs});
+  building_[7] = StartLink({kMeshInputs, kLight, kFlatVsMain}, {kFragmentHead, kFlatFsMain});
   // Sent now, so the GPU builds them while the caller does something else.
   glFlush();
 }
@@ -885,10 +891,8 @@ void GlDevice::FindCover(const DrawList& list, const Pictures& pictures) {
       const float kx = bl + br > r.width ? r.width / (bl + br) : 1;
       const float ky = bb + bt > r.height ? r.height / (bb + bt) : 1;
       k = std::min(kx, ky);
-    } else if (bmp) {
-      // Stretched whole: the insets scale with the picture.
-      bl = br = bb = bt = 0;
     }
+    // Without borders the picture is stretched whole, and its insets with it.
     const float* in = opaque.inset;
     const float ix = bmp && bl + br == 0 ? r.width / static_cast<float>(bmp->width) : k;
     const float iy = bmp && bb + bt == 0 ? r.height / static_cast<float>(bmp->height) : k;
@@ -1387,44 +1391,37 @@ void GlDevice::PushQuad(const Vec3 p[4], const Vec2 uv[4], const Vec2 l[4], cons
     // The code's mode is its lowest two bits, its fill the next two (see QuadCode).
     const int bits = static_cast<int>(code + 0.5f);
     const int kind = (bits / 4) % 4 != 0 ? kFullQuad : bits % 4 == 0 ? kPictureQuad : kTextQuad;
+    // The picture this quad samples was named already (Sample): it stays the next batch's.
+    auto flushKeepingPicture = [this](bool heldTexts) {
+      const unsigned texture = batchTex_;
+      const bool samples = batchSamples_;
+      heldTexts ? FlushQuads() : FlushBatch();
+      batchTex_ = texture;
+      batchSamples_ = samples;
+    };
     if (holdTexts_) {
+      float box[4] = {p[0].x, p[0].y, p[0].x, p[0].y};  // x0, y0, x1, y1
+      for (int i = 1; i < 4; ++i) {
+        box[0] = std::min(box[0], p[i].x), box[1] = std::min(box[1], p[i].y);
+        box[2] = std::max(box[2], p[i].x), box[3] = std::max(box[3], p[i].y);
+      }
       if (kind == kTextQuad) {
         // Held back, to be drawn after the pictures gathered meanwhile: the interface's texts
         // sit between its pictures (a hint's bullet, its line, the next bullet), and each break
         // between programs would be a draw call.
-        for (int i = 0; i < 4; ++i) {
-          textBox_[0] = std::min(textBox_[0], p[i].x);
-          textBox_[1] = std::min(textBox_[1], p[i].y);
-          textBox_[2] = std::max(textBox_[2], p[i].x);
-          textBox_[3] = std::max(textBox_[3], p[i].y);
-        }
+        textBox_[0] = std::min(textBox_[0], box[0]), textBox_[1] = std::min(textBox_[1], box[1]);
+        textBox_[2] = std::max(textBox_[2], box[2]), textBox_[3] = std::max(textBox_[3], box[3]);
         AppendQuad(heldTexts_, p, uv, l, c, code, amount);
         return;
       }
       // A picture may go before the texts held back only where it covers none of them.
-      if (!heldTexts_.empty()) {
-        float lo[2] = {p[0].x, p[0].y}, hi[2] = {p[0].x, p[0].y};
-        for (int i = 1; i < 4; ++i) {
-          lo[0] = std::min(lo[0], p[i].x), lo[1] = std::min(lo[1], p[i].y);
-          hi[0] = std::max(hi[0], p[i].x), hi[1] = std::max(hi[1], p[i].y);
-        }
-        if (lo[0] < textBox_[2] && hi[0] > textBox_[0] && lo[1] < textBox_[3] &&
-            hi[1] > textBox_[1]) {
-          const unsigned texture = batchTex_;
-          const bool samples = batchSamples_;
-          FlushQuads();
-          batchTex_ = texture;
-          batchSamples_ = samples;
-        }
-      }
+      if (!heldTexts_.empty() && box[0] < textBox_[2] && box[2] > textBox_[0] &&
+          box[1] < textBox_[3] && box[3] > textBox_[1])
+        flushKeepingPicture(true);
     }
     if (kind != batchKind_ && !quadVerts_.empty()) {
-      // The picture this quad samples was named already (Sample): it is the next batch's.
-      const unsigned texture = batchTex_;
-      const bool samples = batchSamples_;
-      FlushBatch();
-      batchTex_ = texture;
-      batchSamples_ = samples && kind != kTextQuad;
+      flushKeepingPicture(false);
+      batchSamples_ = batchSamples_ && kind != kTextQuad;
     }
     batchKind_ = kind;
   }
