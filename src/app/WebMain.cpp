@@ -190,6 +190,17 @@ std::vector<std::string> MissingPictures(WebGame& g) {
   return names;
 }
 
+// Makes one picture the scene's next frame draws that is not made yet, and names it; none is
+// missing when the name is empty.
+std::string MakeMissingPicture(WebGame& g) {
+  if (g.picturesDue.empty()) g.picturesDue = MissingPictures(g);
+  if (g.picturesDue.empty()) return {};
+  std::string name = std::move(g.picturesDue.back());
+  g.picturesDue.pop_back();
+  engine::Renderer::Of(*g.engine).Picture(name);
+  return name;
+}
+
 // Draws the scene's next frame at a small size with a plain stand-in for every picture not made
 // yet, then clears the canvas to the page's colour (the loading screen is what shows). The GPU
 // meets every way the frame draws (its programs, blending, depth and texture formats) here, not
@@ -266,12 +277,9 @@ void Frame() {
     // pictures it shows (see PlanStartUp): a frame that would make pictures of its own (a
     // picture the settled scene did not show yet) makes them one a turn first.
     if (!g.ready) return;
-    if (g.picturesDue.empty()) g.picturesDue = MissingPictures(g);
-    if (!g.picturesDue.empty()) {
-      const double t = emscripten_get_now();
-      engine::Renderer::Of(*g.engine).Picture(g.picturesDue.back());
-      pc_page_step(("picture " + g.picturesDue.back()).c_str(), emscripten_get_now() - t);
-      g.picturesDue.pop_back();
+    const double begin = emscripten_get_now();
+    if (const std::string picture = MakeMissingPicture(g); !picture.empty()) {
+      pc_page_step(("picture " + picture).c_str(), emscripten_get_now() - begin);
       return;
     }
     const int made = g.picturesMade;
@@ -427,13 +435,8 @@ void PlanStartUp(WebGame& g) {
     return StepResult::kDone;
   });
   // Each picture the first frame draws, one a step.
-  step("picture", [&g] {
-    if (g.picturesDue.empty()) g.picturesDue = MissingPictures(g);
-    if (g.picturesDue.empty()) return StepResult::kDone;
-    engine::Renderer::Of(*g.engine).Picture(g.picturesDue.back());
-    g.picturesDue.pop_back();
-    return StepResult::kAgain;
-  });
+  step("picture",
+       [&g] { return MakeMissingPicture(g).empty() ? StepResult::kDone : StepResult::kAgain; });
   // Drawn small once more, now with every picture: their textures go to the GPU here, in a task
   // of their own, rather than in the first frame.
   step("textures", [&g] {
