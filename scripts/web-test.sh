@@ -19,16 +19,15 @@ cd "$src/web"
 shift || true
 files=("$@")
 if [ ${#files[@]} -eq 0 ]; then files=(browser.test.mjs screen.test.mjs offline.test.mjs); fi
-if [ -z "${PLACECARDS_TEST_PATTERN:-}" ]; then
-  PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test --test-concurrency=1 "${files[@]/#/tests/}"
-  exit 0
-fi
-# Only the tests a name pattern picks; a pattern that picks none fails instead of passing empty.
+pattern="${PLACECARDS_TEST_PATTERN:-}"
+picks=()
+if [ -n "$pattern" ]; then picks=(--test-name-pattern="$pattern"); fi
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 PLACECARDS_SITE="$out/site" PLACECARDS_SHOTS="$out" node --test --test-concurrency=1 \
-  --test-name-pattern="$PLACECARDS_TEST_PATTERN" "${files[@]/#/tests/}" | tee "$log"
-if ! grep -Eq '^# pass [1-9]' "$log"; then
-  echo "web-test: no test in ${files[*]} is named like \"$PLACECARDS_TEST_PATTERN\"" >&2
+  "${picks[@]}" "${files[@]/#/tests/}" | tee "$log"
+# A pattern that picks no test fails instead of passing empty.
+if [ -n "$pattern" ] && ! grep -Eq '^# pass [1-9]' "$log"; then
+  echo "web-test: no test in ${files[*]} is named like \"$pattern\"" >&2
   exit 1
 fi
