@@ -110,12 +110,15 @@ int RunWindow(const CommandLine& given) {
     art->LoadCharacters();
     renderer.SetPictureProvider(PictureArt::MakeProvider(art));
 
-    // Sounds: synthesized once at the device's rate, played at the volume the sound switch sets.
+    // Sounds: synthesized once at the device's rate (right after the first frame is shown, which
+    // plays none: the game opens behind its curtain), played at the volume the sound switch sets.
     engine::SdlAudio sound;
-    for (const std::string& name : SoundArt::Names())
-      sound.AddClip(name, SoundArt::Synthesize(name, sound.sampleRate()));
-    sound.AddClip("right_seat", SoundArt::Synthesize("right", sound.sampleRate()));
-    sound.AddClip("wrong_seat", SoundArt::Synthesize("wrong", sound.sampleRate()));
+    auto makeSounds = [&sound] {
+      for (const std::string& name : SoundArt::Names())
+        sound.AddClip(name, SoundArt::Synthesize(name, sound.sampleRate()));
+      sound.AddClip("right_seat", SoundArt::Synthesize("right", sound.sampleRate()));
+      sound.AddClip("wrong_seat", SoundArt::Synthesize("wrong", sound.sampleRate()));
+    };
     engine::Audio& audio = engine::Audio::Of(engine);
     // The mixer applies the master volume as the sound plays, so a switch turned off mid-sound
     // silences it at once; here only "is it audible at all" counts.
@@ -199,6 +202,7 @@ int RunWindow(const CommandLine& given) {
       if (!firstShown) {
         firstShown = true;
         engine::Log::Of(engine).Info("Window: first frame shown");
+        makeSounds();
       }
       if (quitAfterShot) break;
 

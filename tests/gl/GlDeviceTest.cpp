@@ -563,4 +563,82 @@ TEST_F(GlDeviceTest, OutlinedAndSeeThroughShapesAfterManyOthersDrawAsTheirKind) 
   }
 }
 
+// The game opens behind its curtain: the very first frame draws only what lies over an opaque
+// picture on the whole screen, without making the pictures behind it, and the next frame draws
+// everything. A curtain a player could see through, or one short of the whole screen, leaves the
+// first frame whole.
+TEST_F(GlDeviceTest, TheFirstFrameBehindAnOpaqueFullScreenPictureDrawsOnlyWhatIsOverIt) {
+  struct Case {
+    const char* what;
+    float alpha;        // of the curtain's tint
+    uint8_t holeAlpha;  // of one of its pixels
+    float width;        // of its rect (the screen is 540 wide)
+    bool onlyOver;
+  };
+  const Case cases[] = {
+      {"an opaque curtain", 1, 255, 540, true},
+      {"a see-through tint", 0.9f, 255, 540, false},
+      {"a see-through pixel", 1, 0, 540, false},
+      {"short of the screen", 1, 255, 530, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    auto curtain = std::make_shared<engine::Bitmap>();
+    curtain->width = curtain->height = 16;
+    curtain->rgba.assign(16 * 16 * 4, 255);
+    for (size_t i = 0; i < curtain->rgba.size(); i += 4)
+      curtain->rgba[i + 1] = curtain->rgba[i + 2] = 0;  // red
+    curtain->rgba[(8 * 16 + 8) * 4 + 3] = c.holeAlpha;
+    auto behind = std::make_shared<engine::Bitmap>();
+    behind->width = behind->height = 4;
+    behind->rgba.assign(4 * 4 * 4, 255);
+    int behindAsked = 0;
+    const engine::PictureProvider pictures = [&](const std::string& name) {
+      if (name == "behind") ++behindAsked;
+      return name == "curtain"  ? std::shared_ptr<const engine::Bitmap>(curtain)
+             : name == "behind" ? std::shared_ptr<const engine::Bitmap>(behind)
+                                : nullptr;
+    };
+    DrawList list = Scene();
+    UiDraw back;
+    back.picture = "behind";
+    back.rect = {100, 500, 200, 200};
+    list.ui.push_back(back);
+    UiDraw over;
+    over.picture = "curtain";
+    over.rect = {0, 0, c.width, 960};
+    over.color = {1, 1, 1, c.alpha};
+    list.ui.push_back(over);
+    UiDraw label;  // a plain colour on the curtain
+    label.rect = {200, 400, 100, 100};
+    label.color = {0, 0, 1, 1};
+    list.ui.push_back(label);
+
+    ++list.frame;
+    const engine::Bitmap first = Draw(list, pictures);
+    EXPECT_TRUE(device_->lastStats().drawn) << c.what;
+    EXPECT_EQ(device_->lastStats().sceneDrawn, !c.onlyOver) << c.what;
+    EXPECT_EQ(behindAsked > 0, !c.onlyOver) << c.what;
+    ASSERT_FALSE(first.empty()) << c.what;
+    // What is over the curtain is drawn: the label in the middle of the screen.
+    const size_t mid = (static_cast<size_t>(first.height / 2) * first.width + first.width / 2) * 4;
+    EXPECT_GT(first.rgba[mid + 2], 200) << c.what;
+    EXPECT_LT(first.rgba[mid], 60) << c.what;
+
+    ++list.frame;
+    const engine::Bitmap second = Draw(list, pictures);
+    EXPECT_TRUE(device_->lastStats().drawn) << c.what;
+    EXPECT_TRUE(device_->lastStats().sceneDrawn) << c.what << ": the second frame is whole";
+    EXPECT_GT(behindAsked, 0) << c.what;
+    if (c.onlyOver) {
+      // Behind an opaque curtain, the whole frame looks as the first did.
+      ASSERT_EQ(first.rgba.size(), second.rgba.size());
+      size_t differ = 0;
+      for (size_t i = 0; i < first.rgba.size(); ++i)
+        differ += first.rgba[i] != second.rgba[i];
+      EXPECT_EQ(differ, 0u) << c.what;
+    }
+  }
+}
+
 }  // namespace

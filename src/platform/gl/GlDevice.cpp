@@ -922,6 +922,28 @@ void GlDevice::FindCover(const DrawList& list, const Pictures& pictures) {
     stats_.coveredPixels += static_cast<long>(r.x1 - r.x0) * (r.y1 - r.y0);
 }
 
+int GlDevice::TopCover(const DrawList& list, const Pictures& pictures) {
+  for (size_t i = list.ui.size(); i-- > 0;) {
+    const UiDraw& u = list.ui[i];
+    if (u.kind != UiDraw::Kind::kImage || u.color.a < 1.0f || u.rotation != 0 ||
+        u.fill != DrawFill::kNone || u.preserveAspect || u.clipped)
+      continue;
+    if (u.rect.x > 0 || u.rect.y > 0 || u.rect.x + u.rect.width < list.logicalWidth ||
+        u.rect.y + u.rect.height < list.logicalHeight)
+      continue;
+    // Only a picture that is opaque to its very edges and stretched whole (no nine-slice
+    // borders, whose corners the opaque bands do not vouch for).
+    const Bitmap* bmp = nullptr;
+    OpaqueBands opaque;
+    TextureFor(u.picture, pictures, &bmp, &opaque);
+    const float* in = opaque.inset;
+    if (!opaque.any || in[0] + in[1] + in[2] + in[3] > 0) continue;
+    if (bmp && bmp->border[0] + bmp->border[1] + bmp->border[2] + bmp->border[3] > 0) continue;
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void GlDevice::EnsureTarget(Target& t, int w, int h, bool depth) {
   if (t.fbo && t.w == w && t.h == h) return;
   if (&t == &scene_) sceneValid_ = false;
@@ -1043,6 +1065,35 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
   const Mat4& v = list.camera.view;
   camRight_ = Vec3{v.m[0][0], v.m[1][0], v.m[2][0]}.Normalized();
   camUp_ = Vec3{v.m[0][1], v.m[1][1], v.m[2][1]}.Normalized();
+
+  // The very first frame shows only what lies over an opaque picture on the whole screen, when
+  // there is one (the game opens behind its curtain): the scene and the interface behind it,
+  // with their pictures and the first use of their programs, wait for the frames after it, still
+  // behind the curtain, so that the first frame reaches the screen sooner.
+  if (!firstDrawn_) {
+    firstDrawn_ = true;
+    const int top = TopCover(list, pictures);
+    if (top >= 0) {
+      stats_.drawn = true;
+      lastDrawnFrame_ = list.frame;
+      // The next frame is drawn whole.
+      screenValid_ = false;
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_STENCIL_TEST);
+      glDisable(GL_SCISSOR_TEST);
+      glDisable(GL_CULL_FACE);
+      if (vw < drawW_ || vh < drawH_) {
+        glViewport(0, 0, drawW_, drawH_);
+        glClearColor(0.05f, 0.05f, 0.08f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+      glViewport(static_cast<int>(viewport_.x), static_cast<int>(viewport_.y), vw, vh);
+      DrawUi(list, pictures, static_cast<size_t>(top));
+      glDisable(GL_SCISSOR_TEST);
+      return;
+    }
+  }
 
   // 1. The 3D scene, into a texture that image effects and the edge smoothing read. When
   // nothing in it changed since the last frame (a player reading the hints), the last image is
@@ -1674,7 +1725,7 @@ void GlDevice::DrawEffects(const DrawList& list, const Pictures& pictures) {
   FlushQuads();
 }
 
-void GlDevice::DrawUi(const DrawList& list, const Pictures& pictures) {
+void GlDevice::DrawUi(const DrawList& list, const Pictures& pictures, size_t from) {
   UseQuadPrograms(Ortho2D(list.logicalWidth, list.logicalHeight));
   holdTexts_ = true;
   BindFonts();
@@ -1685,7 +1736,8 @@ void GlDevice::DrawUi(const DrawList& list, const Pictures& pictures) {
   bool clipping = false;
   int box[4] = {0, 0, 0, 0};
   glDisable(GL_SCISSOR_TEST);
-  for (const UiDraw& u : list.ui) {
+  for (size_t i = from; i < list.ui.size(); ++i) {
+    const UiDraw& u = list.ui[i];
     if (u.color.a <= 0.002f) continue;
     if (u.clipped) {
       const int want[4] = {static_cast<int>(viewport_.x + std::floor(u.clip.x * sx)),

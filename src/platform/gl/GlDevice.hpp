@@ -139,6 +139,9 @@ class GlDevice : public RenderDevice {
   /// 3D pass and the smoothing skip them. A kept scene image is drawn again when part of what it
   /// left out comes into view.
   void FindCover(const DrawList& list, const Pictures& pictures);
+  /// The last of the interface's elements that hides everything drawn before it (an opaque
+  /// picture or colour over the whole screen, such as the curtain the game opens behind), or -1.
+  int TopCover(const DrawList& list, const Pictures& pictures);
   void EnsureTarget(Target& t, int w, int h, bool depth);
   /// Everything the 3D pass draws, as one number: equal numbers draw the same image.
   uint64_t SceneHash(const DrawList& list, int vw, int vh) const;
@@ -151,7 +154,8 @@ class GlDevice : public RenderDevice {
   void DrawMeshes(const DrawList& list);
   void DrawWorldQuads(const DrawList& list, const Pictures& pictures);
   void DrawEffects(const DrawList& list, const Pictures& pictures);
-  void DrawUi(const DrawList& list, const Pictures& pictures);
+  /// The interface's elements from `from` on.
+  void DrawUi(const DrawList& list, const Pictures& pictures, size_t from = 0);
   void DrawImage(const UiDraw& u, const Pictures& pictures);
   void DrawText(const UiDraw& u);
   /// A world text among the sprites (the quad program is in use, depth test on).
@@ -214,6 +218,7 @@ class GlDevice : public RenderDevice {
   bool screenValid_ = false;
   uint64_t screenHash_ = 0;
   int forcedFrames_ = 0;
+  bool firstDrawn_ = false;
   int64_t lastDrawnFrame_ = 0;
   /// Even a still screen is drawn again this often (frames): a window whose contents a desktop
   /// lost without saying so comes back by itself.
