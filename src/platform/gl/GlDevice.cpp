@@ -1141,24 +1141,17 @@ void GlDevice::Draw(const DrawList& list, const Pictures& pictures) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
     // What the interface will cover is made nearest of all in the depth buffer first, so that
-    // nothing of the scene is shaded there.
+    // nothing of the scene is shaded there: cleared, a rectangle at a time, rather than drawn
+    // over (a software renderer would run a fragment shader for every pixel of a quad).
     if (!cover_.empty()) {
-      UseQuadPrograms(Mat4{});
-      glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_ALWAYS);
-      glDisable(GL_BLEND);
-      const float code = QuadCode(3, DrawFill::kNone, 0, true);
-      const Vec2 none[4] = {{0, 0}, {0, 0}, {0, 0}, {0, 0}};
+      glEnable(GL_SCISSOR_TEST);
+      glClearDepthf(0);
       for (const PixelRect& r : cover_) {
-        const float x0 = 2.0f * r.x0 / vw - 1, x1 = 2.0f * r.x1 / vw - 1;
-        const float y0 = 2.0f * r.y0 / vh - 1, y1 = 2.0f * r.y1 / vh - 1;
-        const Vec3 p[4] = {{x0, y0, -1}, {x1, y0, -1}, {x1, y1, -1}, {x0, y1, -1}};
-        PushQuad(p, none, none, Color::White(), code, 1);
+        glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        glClear(GL_DEPTH_BUFFER_BIT);
       }
-      FlushQuads();
-      quadRouting_ = false;
-      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      glClearDepthf(1);
+      glDisable(GL_SCISSOR_TEST);
     }
     DrawMeshes(list);
     DrawWorldQuads(list, pictures);
