@@ -213,6 +213,56 @@ TEST_F(GlDeviceTest, AFlatShapeIsLitOnTheSideTheEyeSees) {
   EXPECT_NEAR(middle(true, true), 3 * 204, 6);
 }
 
+// The triangles a shape turns away from the eye are left out before the GPU sees them: from
+// every side, and mirrored, a shape still shows whole (a mirrored cube is the same cube), and the
+// triangles left out are those of its back.
+TEST_F(GlDeviceTest, AShapeSeenFromEverySideAndMirroredShowsWhole) {
+  const Vec3 eyes[] = {{0, 1, -6}, {6, 1, 0}, {0, 1, 6}, {-6, 1, 0}, {0, 6, -1}, {0, -6, -1}};
+  const Vec3 scales[] = {{1, 1, 1}, {-1, 1, 1}, {1, -1, -1}, {1, 1, -1}};
+  int frame = 0;
+  for (MeshShape shape : {MeshShape::kBox, MeshShape::kRoundedBox}) {
+    for (const Vec3& eye : eyes) {
+      int plain = -1;
+      long plainTriangles = 0;
+      for (const Vec3& scale : scales) {
+        DrawList list = Empty();
+        list.frame = ++frame;
+        MeshDraw d;
+        d.shape = shape;
+        d.size = {2, 2, 2};
+        d.cornerRadius = 0.3f;
+        d.color = {0.9f, 0.1f, 0.1f};
+        d.unlit = true;
+        d.model = Mat4::TRS({0, 0, 0}, {}, scale);
+        list.meshes.push_back(d);
+        list.camera.position = eye;
+        list.camera.view =
+            Mat4::TRS(eye, engine::Quat::LookRotation(Vec3{0, 0, 0} - eye), {1, 1, 1}).Inverse();
+        const engine::Bitmap b = Draw(list);
+        ASSERT_FALSE(b.empty());
+        int red = 0;
+        for (size_t i = 0; i + 3 < b.rgba.size(); i += 4)
+          red += b.rgba[i] > 200 && b.rgba[i + 1] < 60 && b.rgba[i + 2] < 60;
+        const long triangles = device_->lastStats().triangles;
+        if (plain < 0) {
+          plain = red;
+          plainTriangles = triangles;
+          EXPECT_GT(red, 500) << "seen from " << eye.x << "," << eye.y << "," << eye.z;
+        }
+        EXPECT_NEAR(red, plain, plain / 50 + 2)
+            << "scaled " << scale.x << "," << scale.y << "," << scale.z << " seen from " << eye.x
+            << "," << eye.y << "," << eye.z;
+        // Give or take those seen nearly edge on, which are left to the GPU.
+        EXPECT_NEAR(triangles, plainTriangles, plainTriangles / 20 + 1);
+      }
+      // A box shows at most three faces: half of its triangles or fewer go to the GPU.
+      if (shape == MeshShape::kBox) {
+        EXPECT_LE(plainTriangles, 6);
+      }
+    }
+  }
+}
+
 // Pictures, plain colours and filled pictures each go through a program of their own: one after
 // another, each must still show its own picture and colour, however the batches break.
 TEST_F(GlDeviceTest, PicturesPlainColoursAndFillsSideBySideEachShowTheirOwn) {

@@ -1268,10 +1268,18 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   // world, so that the faces turned away can be skipped; a plane, seen from either side, gets
   // both.
   uint32_t base = 0;
-  for (const MeshDraw* dp : batchOrder_) {
-    const MeshDraw& d = *dp;
+  batchMeshes_.clear();
+  for (size_t i = 0; i < batchOrder_.size(); ++i) {
+    const MeshDraw& d = *batchOrder_[i];
     const PrimitiveMesh& pm = meshOf(d);
     if (pm.indices.empty()) continue;
+    if (i < groupEnd[3]) {
+      const int group = static_cast<int>(std::upper_bound(groupEnd, groupEnd + 4, i) - groupEnd);
+      // A shape squashed flat has no inside to turn its back on: all of it stays.
+      const float det = Det3(d.model);
+      batchMeshes_.push_back({&pm, d.model.Inverse(), base, group,
+                              det<0, d.shape == MeshShape::kPlane, std::fabs(det)> 1e-12f});
+    }
     float nm[9];
     NormalMatrix(d.model, nm);
     const bool faceted = d.flatShading && !d.unlit;
@@ -1306,6 +1314,11 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   }
   verts.Finish();
   indices.Finish();
+  drawnEnds_[0] = plainFlatEnd_;
+  drawnEnds_[1] = plainEnd_;
+  drawnEnds_[2] = outlinedFlatEnd_;
+  drawnEnds_[3] = outlinedEnd_;
+  culled_ = false;
 
   // Outlines: each outlined shape with the direction its outline pushes out along.
   if (outlineIndexCount_ == 0) return;
@@ -1331,6 +1344,58 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   outlineIndices.Finish();
 }
 
+void GlDevice::WriteOpaqueTriangles(const Vec3* eye) {
+  // Rewritten from the start of the index buffer, which it never outgrows: the see-through
+  // shapes after the opaque ones stay where they are.
+  BatchFill<uint32_t> indices(GL_ELEMENT_ARRAY_BUFFER, meshVao_, meshIbo_, 0, fillIndices_);
+  size_t count = 0;
+  int group = 0;
+  for (const BatchMesh& m : batchMeshes_) {
+    for (; group < m.group; ++group)
+      drawnEnds_[group] = count;
+    const std::vector<uint32_t>& ix = m.mesh->indices;
+    const std::vector<MeshVertex>& vs = m.mesh->vertices;
+    const bool cull = eye && m.cullable;
+    const Vec3 e = cull ? TransformPoint(m.inverse, *eye) : Vec3{};
+    for (size_t t = 0; t + 2 < ix.size(); t += 3) {
+      const uint32_t a = ix[t], b = ix[t + 1], c = ix[t + 2];
+      // Which side of the triangle the eye is on, in the shape's own space (an affine map keeps
+      // sides, a mirroring one swaps them, as the corners swapped for it do): its front is the
+      // side its corners' right-handed cross product points away from. One seen nearly edge on
+      // is left to the GPU.
+      bool front = true, back = true;
+      if (cull) {
+        const Vec3& pa = vs[a].position;
+        const Vec3 n = Cross(vs[b].position - pa, vs[c].position - pa);
+        const Vec3 toEye = e - pa;
+        const float side = Dot(n, toEye);
+        if (side * side > 1e-8f * n.SqrLength() * toEye.SqrLength()) {
+          front = side < 0;
+          back = !front;
+        }
+      }
+      const uint32_t pa = m.base + a, pb = m.base + b, pc = m.base + c;
+      if (front) {
+        if (m.mirrored)
+          indices.Push({pb, pa, pc});
+        else
+          indices.Push({pa, pb, pc});
+        count += 3;
+      }
+      if (m.plane && back) {
+        if (m.mirrored)
+          indices.Push({pa, pb, pc});
+        else
+          indices.Push({pb, pa, pc});
+        count += 3;
+      }
+    }
+  }
+  for (; group < 4; ++group)
+    drawnEnds_[group] = count;
+  indices.Finish();
+}
+
 void GlDevice::DrawElements(size_t from, size_t to) {
   if (to <= from) return;
   glDrawElements(GL_TRIANGLES, static_cast<int>(to - from), GL_UNSIGNED_INT,
@@ -1341,6 +1406,23 @@ void GlDevice::DrawElements(size_t from, size_t to) {
 
 void GlDevice::DrawMeshes(const DrawList& list) {
   BuildMeshBatch(list);
+  // Triangles with their backs to the eye are left out here, where the camera has a centre of
+  // projection (the eye: where the view puts its origin); the GPU still culls what is left.
+  const Mat4& proj = list.camera.projection;
+  const bool central =
+      proj.m[0][3] == 0 && proj.m[1][3] == 0 && proj.m[2][3] != 0 && proj.m[3][3] == 0;
+  if (central) {
+    const Mat4 toWorld = list.camera.view.Inverse();
+    const Vec3 eye{toWorld.m[3][0], toWorld.m[3][1], toWorld.m[3][2]};
+    if (!culled_ || !(eye == culledEye_)) {
+      WriteOpaqueTriangles(&eye);
+      culled_ = true;
+      culledEye_ = eye;
+    }
+  } else if (culled_) {
+    WriteOpaqueTriangles(nullptr);
+    culled_ = false;
+  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   const Vec3& eye = list.camera.position;
@@ -1368,11 +1450,11 @@ void GlDevice::DrawMeshes(const DrawList& list) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CCW);
   glStencilFunc(GL_ALWAYS, 0, 0xFF);
-  draw(flatProg_, 0, plainFlatEnd_);
-  draw(meshProg_, plainFlatEnd_, plainEnd_);
+  draw(flatProg_, 0, drawnEnds_[0]);
+  draw(meshProg_, drawnEnds_[0], drawnEnds_[1]);
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
-  draw(flatProg_, plainEnd_, outlinedFlatEnd_);
-  draw(meshProg_, outlinedFlatEnd_, outlinedEnd_);
+  draw(flatProg_, drawnEnds_[1], drawnEnds_[2]);
+  draw(meshProg_, drawnEnds_[2], drawnEnds_[3]);
   glDisable(GL_CULL_FACE);
 
   // Outlines: each outlined shape pushed out by the outline width, drawn only where the stencil

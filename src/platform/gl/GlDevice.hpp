@@ -150,6 +150,10 @@ class GlDevice : public RenderDevice {
   /// Carries every mesh into the world in one vertex buffer (opaque, opaque outlined, then the
   /// see-through ones far to near) and the outlines into another; kept while nothing changes.
   void BuildMeshBatch(const DrawList& list);
+  /// Writes the opaque shapes' triangles again in the batch's order, leaving out those whose
+  /// back is to the eye when `eye` is given (a camera with a centre of projection): what the
+  /// GPU would cull, without its vertex work and setup.
+  void WriteOpaqueTriangles(const Vec3* eye);
   void DrawElements(size_t from, size_t to);
   void DrawMeshes(const DrawList& list);
   void DrawWorldQuads(const DrawList& list, const Pictures& pictures);
@@ -234,6 +238,20 @@ class GlDevice : public RenderDevice {
   size_t plainFlatEnd_ = 0, plainEnd_ = 0, outlinedFlatEnd_ = 0, outlinedEnd_ = 0;
   size_t meshIndexCount_ = 0, outlineIndexCount_ = 0;
   std::vector<const MeshDraw*> batchOrder_, clear_;
+  /// The opaque shapes of the batch, in its order, as the per-frame culling needs them.
+  struct BatchMesh {
+    const PrimitiveMesh* mesh;
+    Mat4 inverse;   // the world into the shape's own space
+    uint32_t base;  // its first vertex in the batch
+    int group;      // plain flat, plain, outlined flat, outlined
+    bool mirrored, plane, cullable;
+  };
+  std::vector<BatchMesh> batchMeshes_;
+  // Where the opaque groups end as the index buffer holds them now, and the eye they were culled
+  // for (none: every triangle, as built).
+  size_t drawnEnds_[4] = {0, 0, 0, 0};
+  bool culled_ = false;
+  Vec3 culledEye_;
   std::vector<MeshDetail> details_;  // of each of the list's meshes
   float detailScale_ = 0;
   // The pieces a batch is carried into its buffers in (see BatchFill).
