@@ -455,6 +455,34 @@ TEST_F(GlDeviceTest, TheSceneImageKeptUnderAChangedInterfaceIsTheOneAWholeRedraw
   EXPECT_EQ(differ, 0u);
 }
 
+// Another level's shapes replace the meshes kept for the batch instead of adding to them, and a
+// scene whose meshes went is cut again to the same picture.
+TEST_F(GlDeviceTest, OnlyTheLastBatchsMeshesAreKeptAndASceneCutAgainLooksTheSame) {
+  DrawList first = Scene();
+  const engine::Bitmap before = Draw(first);
+  // The floor, the balls and the rounded boxes.
+  EXPECT_EQ(device_->keptMeshes(), 3u);
+  DrawList other = Empty();
+  MeshDraw box;
+  box.shape = MeshShape::kBox;
+  box.size = {1.5f, 0.5f, 2};
+  box.color = {0.4f, 0.7f, 0.5f};
+  other.meshes.push_back(box);
+  other.frame = first.frame + 1;
+  Draw(other);
+  ASSERT_TRUE(device_->lastStats().sceneDrawn);
+  EXPECT_EQ(device_->keptMeshes(), 1u);
+  first.frame = other.frame + 1;
+  const engine::Bitmap again = Draw(first);
+  ASSERT_TRUE(device_->lastStats().sceneDrawn);
+  EXPECT_EQ(device_->keptMeshes(), 3u);
+  ASSERT_EQ(before.rgba.size(), again.rgba.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < before.rgba.size(); ++i)
+    differ += before.rgba[i] != again.rgba[i];
+  EXPECT_EQ(differ, 0u);
+}
+
 // The scene is not drawn where opaque parts of the interface will cover it; what shows around
 // and through the interface must be what a whole scene under it gives. The same frame with the
 // element a shade short of opaque (so nothing is left out) is the reference.

@@ -829,10 +829,13 @@ const PrimitiveMesh& GlDevice::MeshFor(const MeshDraw& d, MeshDetail detail) {
                     d.flatShading && !d.unlit ? 1 : 0,
                     detail.round * 4 + detail.corner};
   auto it = meshes_.find(key);
-  if (it != meshes_.end()) return it->second;
-  PrimitiveMesh m = PrimitiveMesh::Build(d.shape, d.size, d.cornerRadius, detail);
-  if (key.flat) m = m.Faceted();
-  return meshes_.emplace(key, std::move(m)).first->second;
+  if (it == meshes_.end()) {
+    PrimitiveMesh m = PrimitiveMesh::Build(d.shape, d.size, d.cornerRadius, detail);
+    if (key.flat) m = m.Faceted();
+    it = meshes_.emplace(key, CachedMesh{std::move(m), 0}).first;
+  }
+  it->second.batch = batches_;
+  return it->second.mesh;
 }
 
 unsigned GlDevice::TextureFor(const std::string& picture, const Pictures& pictures,
@@ -1197,6 +1200,7 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   if (batchBuilt_ && h.h == batchHash_) return;
   batchBuilt_ = true;
   batchHash_ = h.h;
+  ++batches_;
   details_.clear();
   for (const MeshDraw& d : list.meshes)
     details_.push_back(DetailOnScreen(d));
@@ -1319,6 +1323,8 @@ void GlDevice::BuildMeshBatch(const DrawList& list) {
   drawnEnds_[2] = outlinedFlatEnd_;
   drawnEnds_[3] = outlinedEnd_;
   culled_ = false;
+  // Every mesh this batch needs was asked for above (the outlines' are among them).
+  std::erase_if(meshes_, [this](const auto& entry) { return entry.second.batch != batches_; });
 
   // Outlines: each outlined shape with the direction its outline pushes out along.
   if (outlineIndexCount_ == 0) return;

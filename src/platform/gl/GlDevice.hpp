@@ -84,6 +84,8 @@ class GlDevice : public RenderDevice {
     long coveredPixels = 0;
   };
   const Stats& lastStats() const { return stats_; }
+  /// Shapes' meshes kept for building the batch again (those the last batch used).
+  size_t keptMeshes() const { return meshes_.size(); }
   float MeasureText(const std::string& text, float fontSize, bool bold) override;
 
  private:
@@ -108,6 +110,11 @@ class GlDevice : public RenderDevice {
   };
   struct MeshKeyHash {
     size_t operator()(const MeshKey& k) const;
+  };
+  /// A mesh kept for the batch, with the last batch that used it.
+  struct CachedMesh {
+    PrimitiveMesh mesh;
+    uint64_t batch = 0;
   };
   /// A text laid out in a box of its size at the origin.
   struct TextLayout {
@@ -205,7 +212,10 @@ class GlDevice : public RenderDevice {
   unsigned meshVao_ = 0, meshVbo_ = 0, meshIbo_ = 0;
   unsigned outlineVao_ = 0, outlineVbo_ = 0, outlineIbo_ = 0;
   unsigned white_ = 0, dot_ = 0;
-  std::unordered_map<MeshKey, PrimitiveMesh, MeshKeyHash> meshes_;
+  // Only the meshes of the batch last built: those of another level or of another view's detail
+  // go once a batch no longer uses them.
+  std::unordered_map<MeshKey, CachedMesh, MeshKeyHash> meshes_;
+  uint64_t batches_ = 0;
   std::map<const Bitmap*, Texture> textures_;
   std::unordered_map<uint64_t, TextLayout> layouts_;
   Target scene_, fx_[2];
