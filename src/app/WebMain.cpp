@@ -40,6 +40,10 @@ namespace {
 constexpr const char* kDataDir = "/data";
 constexpr const char* kFont = "/fonts/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";
+// Objects of a new scene woken in one start-up step (a level has a few hundred).
+constexpr size_t kWakesAStep = 24;
+// Frames at most that the first scene settles in before it is drawn.
+constexpr int kSettlingFrames = 5;
 
 // Everything the page keeps alive between animation frames. Made once and never destroyed: the
 // browser ends the program by closing the page.
@@ -51,6 +55,8 @@ enum class StepResult { kDone, kAgain, kNextFrame, kFailed };
 struct StartStep {
   const char* what;
   std::function<StepResult()> run;
+  // How long its last turn took (ms): a guess at its next one (see StartUpTask).
+  double lastMs = 0;
 };
 
 struct WebGame {
@@ -60,6 +66,9 @@ struct WebGame {
   // The start-up, run a few steps a task (see StartUpTask).
   std::vector<StartStep> steps;
   size_t step = 0;
+  // What the step running now names its turn in the start-up's record, when it says more than
+  // the step's name (a picture's name, a scene's build or wake).
+  std::string turn;
   std::unique_ptr<engine::GlyphAtlas> font, bold;
   std::unique_ptr<engine::GlDevice> device;
   std::shared_ptr<PictureArt> art;
@@ -68,6 +77,9 @@ struct WebGame {
   // Pictures made so far; a frame behind the loading screen that makes none is complete.
   int picturesMade = 0;
   int hiddenFrames = 0;
+  int settlingFrames = 0;
+  // The scene load asked for may be built: the scene before it has had a frame (or there is none).
+  bool loadDue = true;
   int framesShown = 0;
   int shaderPolls = 0;
   int initStep = 0;
@@ -225,19 +237,27 @@ void WarmUpDraw(WebGame& g) {
   glFlush();
 }
 
-// Runs start-up steps until this task's share of time is used up, then gives the browser its
+// Runs start-up steps while they fit in this task's share of time, then gives the browser its
 // turn and goes on in a new task at once (not at the next animation frame, which would leave
 // most of each frame idle on a slow phone): no task holds the page for long (a phone's browser
 // counts every task over 50 ms as blocking it, and its CPU is several times slower than a
-// computer's). The loading screen stays up until a frame of the first scene is drawn whole.
+// computer's). A step's next turn is guessed to take as long as its last; one that would not
+// fit starts the next task. The loading screen stays up until a frame of the first scene is
+// drawn whole.
 void StartUpTask(void*) {
   WebGame& g = *game;
-  constexpr double kBudgetMs = 4;
+  constexpr double kTaskMs = 6;
   const double begin = emscripten_get_now();
-  while (g.step < g.steps.size() && emscripten_get_now() - begin < kBudgetMs) {
+  bool first = true;
+  while (g.step < g.steps.size()) {
+    StartStep& step = g.steps[g.step];
     const double t = emscripten_get_now();
-    const StepResult r = g.steps[g.step].run();
-    pc_page_step(g.steps[g.step].what, emscripten_get_now() - t);
+    if (!first && t - begin + step.lastMs > kTaskMs) break;
+    first = false;
+    g.turn.clear();
+    const StepResult r = step.run();
+    step.lastMs = emscripten_get_now() - t;
+    pc_page_step(g.turn.empty() ? step.what : g.turn.c_str(), step.lastMs);
     if (r == StepResult::kFailed) {
       emscripten_cancel_main_loop();
       return;
@@ -353,10 +373,14 @@ void PlanStartUp(WebGame& g) {
     g.device->StartInit();
     return StepResult::kDone;
   });
-  step("services", [&g] {
-    engine::Engine& e = *g.engine;
+  // The characters' looks, for their portraits.
+  step("characters", [&g] {
     g.art = std::make_shared<PictureArt>(kDataDir);
     g.art->LoadCharacters();
+    return StepResult::kDone;
+  });
+  step("services", [&g] {
+    engine::Engine& e = *g.engine;
     engine::Haptics::Of(e).SetDevice([](engine::HapticKind k) { engine::WebVibration::Play(k); });
     // The save folder was loaded from IndexedDB before main: values read from now on see it.
     engine::WebStore::Attach(engine::Storage::Of(e));
@@ -410,22 +434,43 @@ void PlanStartUp(WebGame& g) {
     FollowThePage(g);
     return StepResult::kDone;
   });
+  // The first scene, then the frames in which it settles, drawing nothing (a new player's home
+  // screen leads straight into the first level, which starts in the frame after its load). Each
+  // scene load is built in one step and its objects woken a few a step after it, so no step
+  // holds the page for long.
   step("first scene", [&g] {
-    g.engine->LoadSceneNow(g.engine->FirstSceneIndex());
-    g.started = true;
-    g.last = emscripten_get_now();
+    g.engine->HoldSceneLoads(true);
+    g.engine->LoadScene(g.engine->FirstSceneIndex());
     return StepResult::kDone;
   });
-  // The scene settles in frames that draw nothing (a new player's home screen leads straight
-  // into the first level, which starts in the frame after its load).
   step("settling frame", [&g] {
-    engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
-    const int loads = g.engine->sceneLoads();
-    renderer.enabled = false;
-    g.engine->Frame(1.0f / 60);
-    renderer.enabled = true;
-    return g.engine->sceneLoads() == loads || ++g.hiddenFrames >= 5 ? StepResult::kDone
-                                                                    : StepResult::kAgain;
+    engine::Engine& e = *g.engine;
+    if (!e.WakeBuiltScene(kWakesAStep)) {
+      g.turn = "scene wake";
+      return StepResult::kAgain;
+    }
+    // A load asked for while a scene wakes comes after that scene's first frame, as in play.
+    if (g.loadDue && e.sceneRequested()) {
+      g.turn = "scene build";
+      e.BuildRequestedScene();
+      g.loadDue = false;
+      return StepResult::kAgain;
+    }
+    if (!g.started) {
+      g.started = true;
+      g.last = emscripten_get_now();
+    }
+    if (g.settlingFrames < kSettlingFrames) {
+      ++g.settlingFrames;
+      engine::Renderer& renderer = engine::Renderer::Of(e);
+      renderer.enabled = false;
+      e.Frame(1.0f / 60);
+      renderer.enabled = true;
+      g.loadDue = true;
+      if (e.sceneRequested()) return StepResult::kAgain;
+    }
+    e.HoldSceneLoads(false);
+    return StepResult::kDone;
   });
   // The settled scene drawn once, small, with a plain stand-in for every picture not made yet,
   // and wiped: the GPU prepares what it needs for each way the frame draws (a software GPU
@@ -435,8 +480,12 @@ void PlanStartUp(WebGame& g) {
     return StepResult::kDone;
   });
   // Each picture the first frame draws, one a step.
-  step("picture",
-       [&g] { return MakeMissingPicture(g).empty() ? StepResult::kDone : StepResult::kAgain; });
+  step("picture", [&g] {
+    const std::string name = MakeMissingPicture(g);
+    if (name.empty()) return StepResult::kDone;
+    g.turn = "picture " + name;
+    return StepResult::kAgain;
+  });
   // Drawn small once more, now with every picture: their textures go to the GPU here, in a task
   // of their own, rather than in the first frame.
   step("textures", [&g] {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 
 namespace engine {
 
@@ -151,12 +152,15 @@ void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
   std::vector<Component*> queue;
   queue.swap(pendingAwake_);
-  for (Component* c : queue) {
-    if (!c->life()->alive || c->awoken_) continue;
-    if (!c->gameObject()->activeInHierarchy()) continue;  // wakes when first shown
-    RunAwake(c);
-    if (c->enabled() && c->gameObject()->activeInHierarchy()) RunEnable(c);
-  }
+  for (Component* c : queue)
+    Wake(c);
+}
+
+void Engine::Wake(Component* c) {
+  if (!c->life()->alive || c->awoken_) return;
+  if (!c->gameObject()->activeInHierarchy()) return;  // wakes when first shown
+  RunAwake(c);
+  if (c->enabled() && c->gameObject()->activeInHierarchy()) RunEnable(c);
 }
 
 SceneObject* Engine::Instantiate(const Template& t, Vec3 position, Quat rotation,
@@ -218,6 +222,7 @@ void Engine::LoadScene(const std::string& name) {
 
 void Engine::LoadSceneNow(int buildIndex) {
   if (!HasScene(buildIndex)) return;
+  WakeBuiltScene(SIZE_MAX);
   requestedScene_ = buildIndex;
   ApplySceneLoad();
 }
@@ -232,6 +237,7 @@ void Engine::RunHooks(FramePhase p) {
 }
 
 void Engine::Frame(float dt) {
+  WakeBuiltScene(SIZE_MAX);
   time_.deltaTime = dt;
   time_.time += dt;
   ++time_.frameCount;
@@ -268,7 +274,7 @@ void Engine::Frame(float dt) {
   }
 
   ApplyDestroys();
-  ApplySceneLoad();
+  if (!holdSceneLoads_) ApplySceneLoad();
 
   RunHooks(FramePhase::kDraw);
 }
@@ -325,13 +331,18 @@ void Engine::ApplyDestroys() {
 }
 
 void Engine::ApplySceneLoad() {
-  if (requestedScene_ < 0) return;
+  if (BuildRequestedScene()) WakeBuiltScene(SIZE_MAX);
+}
+
+bool Engine::BuildRequestedScene() {
+  WakeBuiltScene(SIZE_MAX);
+  if (requestedScene_ < 0) return false;
   int index = requestedScene_;
   requestedScene_ = -1;
   const SceneEntry* entry = nullptr;
   for (auto& s : scenes_)
     if (s.index == index) entry = &s;
-  if (!entry) return;
+  if (!entry) return false;
 
   std::vector<SceneObject*> roots;
   for (auto& o : objects_)
@@ -351,8 +362,26 @@ void Engine::ApplySceneLoad() {
   SceneBuilder build = entry->build;  // the builder may register scenes
   BeginBuild();
   build(*this);
-  EndBuild();
+  // What EndBuild does, its wakes left to WakeBuiltScene.
+  assert(buildDepth_ == 1 && "a scene load inside a build");
+  --buildDepth_;
+  waking_.clear();
+  waking_.swap(pendingAwake_);
+  wakeNext_ = 0;
+  sceneWaking_ = true;
+  return true;
+}
+
+bool Engine::WakeBuiltScene(size_t count) {
+  if (!sceneWaking_) return true;
+  for (; count > 0 && wakeNext_ < waking_.size(); --count)
+    Wake(waking_[wakeNext_++]);
+  if (wakeNext_ < waking_.size()) return false;
+  sceneWaking_ = false;
+  waking_.clear();
+  wakeNext_ = 0;
   ++sceneLoads_;
+  return true;
 }
 
 }  // namespace engine

@@ -172,6 +172,17 @@ class Engine {
   int FirstSceneIndex() const;
   /// How many scene loads have completed.
   int sceneLoads() const { return sceneLoads_; }
+  /// A scene load in short pieces, for a start-up that must not hold the browser's page for
+  /// long. While loads are held, a frame leaves the load it asks for pending (`sceneRequested`);
+  /// `BuildRequestedScene` then replaces the scene with the requested one, its components'
+  /// Awake/OnEnable held back, and `WakeBuiltScene` runs those in their order, at most `count`
+  /// a call (true once all have run and the load is complete). Together they do what a frame's
+  /// own load does; a frame or `LoadSceneNow` first finishes a load left half woken.
+  void HoldSceneLoads(bool hold) { holdSceneLoads_ = hold; }
+  bool sceneRequested() const { return requestedScene_ >= 0; }
+  /// False when no load was asked for (nothing changes then).
+  bool BuildRequestedScene();
+  bool WakeBuiltScene(size_t count);
 
   // ---- time and frames ----
   Time& time() { return time_; }
@@ -219,6 +230,8 @@ class Engine {
   void ApplyDestroys();
   void DestroyNow(SceneObject* obj);
   void ApplySceneLoad();
+  // Awake and OnEnable of a built component, unless it died or is hidden meanwhile.
+  void Wake(Component* c);
   void RunHooks(FramePhase p);
   void CompactLists();
   using Matcher = bool (*)(Component*);
@@ -265,6 +278,11 @@ class Engine {
   std::string activeName_;
   int requestedScene_ = -1;
   int sceneLoads_ = 0;
+  bool holdSceneLoads_ = false;
+  // A load built by BuildRequestedScene whose components WakeBuiltScene wakes, from `wakeNext_`.
+  bool sceneWaking_ = false;
+  std::vector<Component*> waking_;
+  size_t wakeNext_ = 0;
 
   Time time_;
   Scheduler scheduler_;

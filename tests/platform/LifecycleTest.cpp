@@ -136,6 +136,78 @@ TEST_F(LifecycleTest, SceneLoadKeepsExactlyTheKeptObjects) {
                                            "new.OnEnable"}));
 }
 
+// Asks for scene 1 when it wakes, as a new player's home screen asks for the first level.
+class GoOn : public Component {
+ public:
+  void Awake() override { engine().LoadScene(1); }
+};
+
+// A home that asks for the level in its Awake, and a level of five objects.
+void RegisterHomeAndLevel(Engine& e) {
+  e.RegisterScene(0, "Home", [](Engine& en) {
+    en.CreateObject("home")->AddComponent<Probe>()->logUpdates = true;
+    en.CreateObject("go")->AddComponent<GoOn>();
+  });
+  e.RegisterScene(1, "Level", [](Engine& en) {
+    for (const char* name : {"l1", "l2", "l3", "l4", "l5"})
+      en.CreateObject(name)->AddComponent<Probe>()->logUpdates = true;
+  });
+}
+
+TEST_F(LifecycleTest, SceneLoadInPiecesDoesWhatTheFramesLoadDoes) {
+  // The frame's own load: home, its first frame, then the level at that frame's end.
+  RegisterHomeAndLevel(engine);
+  engine.LoadSceneNow(0);
+  engine.Frame(0.1f);
+  engine.Frame(0.1f);
+  const std::vector<std::string> whole = log;
+  ASSERT_EQ(engine.activeSceneName(), "Level");
+
+  // The same in pieces, two objects woken a call, with a frame between the loads.
+  log.clear();
+  Engine stepped;
+  RegisterHomeAndLevel(stepped);
+  stepped.HoldSceneLoads(true);
+  stepped.LoadScene(0);
+  ASSERT_TRUE(stepped.sceneRequested());
+  ASSERT_TRUE(stepped.BuildRequestedScene());
+  EXPECT_TRUE(log.empty()) << "nothing wakes in the build";
+  EXPECT_EQ(stepped.sceneLoads(), 0);
+  EXPECT_FALSE(stepped.WakeBuiltScene(1));
+  EXPECT_EQ(log, (std::vector<std::string>{"home.Awake", "home.OnEnable"}));
+  EXPECT_TRUE(stepped.WakeBuiltScene(1));
+  EXPECT_EQ(stepped.sceneLoads(), 1);
+  stepped.Frame(0.1f);
+  EXPECT_EQ(stepped.activeSceneName(), "Home") << "a held load waits for its build";
+  EXPECT_TRUE(stepped.sceneRequested());
+  ASSERT_TRUE(stepped.BuildRequestedScene());
+  int calls = 1;
+  while (!stepped.WakeBuiltScene(2))
+    ++calls;
+  EXPECT_EQ(calls, 3) << "five objects, two a call";
+  stepped.HoldSceneLoads(false);
+  stepped.Frame(0.1f);
+  EXPECT_EQ(log, whole);
+  EXPECT_EQ(stepped.sceneLoads(), 2);
+  EXPECT_FALSE(stepped.BuildRequestedScene()) << "nothing asked for";
+}
+
+TEST_F(LifecycleTest, FrameFinishesASceneLeftHalfWoken) {
+  RegisterHomeAndLevel(engine);
+  engine.LoadScene(1);
+  ASSERT_TRUE(engine.BuildRequestedScene());
+  EXPECT_FALSE(engine.WakeBuiltScene(2));
+  engine.Frame(0.1f);
+  EXPECT_EQ(engine.sceneLoads(), 1);
+  const std::vector<std::string> expected = {
+      "l1.Awake",      "l1.OnEnable",   "l2.Awake",      "l2.OnEnable",   "l3.Awake",
+      "l3.OnEnable",   "l4.Awake",      "l4.OnEnable",   "l5.Awake",      "l5.OnEnable",
+      "l1.Start",      "l2.Start",      "l3.Start",      "l4.Start",      "l5.Start",
+      "l1.Update",     "l2.Update",     "l3.Update",     "l4.Update",     "l5.Update",
+      "l1.LateUpdate", "l2.LateUpdate", "l3.LateUpdate", "l4.LateUpdate", "l5.LateUpdate"};
+  EXPECT_EQ(log, expected);
+}
+
 TEST_F(LifecycleTest, FindObjectOfTypeSkipsHiddenAndDestroyedObjects) {
   SceneObject* hidden = engine.CreateObject("hidden");
   hidden->AddComponent<Probe>();

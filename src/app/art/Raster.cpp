@@ -261,7 +261,11 @@ engine::Bitmap Raster::Take() {
   b.width = w_;
   b.height = h_;
   b.rgba.resize(px_.size());
+  // Rounded half away from zero as std::lround does, without its library call a value (a
+  // browser's build spends most of a big picture's time there): the float's product is exact in
+  // a double, and so is adding the half.
   for (size_t i = 0; i < px_.size(); ++i)
-    b.rgba[i] = static_cast<uint8_t>(std::lround(Clamp01(px_[i]) * 255));
+    b.rgba[i] =
+        static_cast<uint8_t>(static_cast<int>(static_cast<double>(Clamp01(px_[i]) * 255) + 0.5));
   return b;
 }
