@@ -42,6 +42,8 @@ constexpr const char* kFont = "/fonts/DejaVuSans.ttf";
 constexpr const char* kBoldFont = "/fonts/DejaVuSans-Bold.ttf";
 // Objects of a new scene woken in one start-up step (a level has a few hundred).
 constexpr size_t kWakesAStep = 24;
+// Glyphs of a font's atlas drawn in one start-up step (about 200 in all).
+constexpr int kGlyphsAStep = 48;
 // Frames at most that the first scene settles in before it is drawn.
 constexpr int kSettlingFrames = 5;
 
@@ -358,14 +360,16 @@ void PlanStartUp(WebGame& g) {
     g.engine = std::make_unique<engine::Engine>();
     return StepResult::kDone;
   });
-  // The fonts' atlases, one a step.
+  // The fonts' atlases, a share of their glyphs a step.
   step("font", [&g] {
-    g.font = std::make_unique<engine::GlyphAtlas>(kFont);
-    return StepResult::kDone;
+    if (!g.font)
+      g.font = std::make_unique<engine::GlyphAtlas>(kFont, engine::GlyphAtlas::InSteps{});
+    return g.font->BakeStep(kGlyphsAStep) ? StepResult::kDone : StepResult::kAgain;
   });
   step("bold font", [&g] {
-    g.bold = std::make_unique<engine::GlyphAtlas>(kBoldFont);
-    return StepResult::kDone;
+    if (!g.bold)
+      g.bold = std::make_unique<engine::GlyphAtlas>(kBoldFont, engine::GlyphAtlas::InSteps{});
+    return g.bold->BakeStep(kGlyphsAStep) ? StepResult::kDone : StepResult::kAgain;
   });
   // The GPU builds the shaders while the next steps run.
   step("shaders sent", [&g] {

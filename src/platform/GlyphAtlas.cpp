@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // stb's font rasterizer: this file holds its one implementation in the engine.
 #define STB_TRUETYPE_IMPLEMENTATION
@@ -21,12 +22,54 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 }
 }  // namespace
 
+// A bake under way: the font, its glyphs' places in the atlas and how many are drawn.
+struct GlyphAtlas::Baking {
+  std::vector<uint8_t> ttf;
+  stbtt_fontinfo info{};
+  stbtt_pack_context pack{};
+  stbtt_pack_range range{};
+  std::vector<int> cps;
+  std::vector<stbtt_packedchar> packed;
+  std::vector<stbrp_rect> rects;
+  // The first glyph the font lacks, which has a place, and the others it lacks, which have none
+  // and are drawn as that one.
+  int missing = -1;
+  std::vector<bool> asMissing;
+  size_t drawn = 0;
+  bool open = false;
+  ~Baking() {
+    if (open) stbtt_PackEnd(&pack);
+  }
+};
+
 GlyphAtlas::GlyphAtlas(const std::string& ttfPath) {
   Bake(ReadFile(ttfPath));
 }
 
 GlyphAtlas::GlyphAtlas(std::vector<uint8_t> ttfBytes) {
-  Bake(ttfBytes);
+  Bake(std::move(ttfBytes));
+}
+
+GlyphAtlas::GlyphAtlas(const std::string& ttfPath, InSteps) {
+  if (!Begin(ReadFile(ttfPath))) baking_.reset();
+}
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+bool GlyphAtlas::BakeStep(int glyphs) {
+  if (!baking_) return true;
+  if (!Draw(std::max(1, glyphs))) {
+    baking_.reset();
+    return true;
+  }
+  if (baking_->drawn < baking_->cps.size()) return false;
+  Finish();
+  return true;
+}
+
+void GlyphAtlas::Bake(std::vector<uint8_t> ttf) {
+  if (Begin(std::move(ttf)) && Draw(static_cast<int>(baking_->cps.size()))) Finish();
+  baking_.reset();
 }
 
 namespace {
@@ -59,18 +102,23 @@ std::vector<uint32_t> GlyphAtlas::Decode(const std::string& text) {
   return out;
 }
 
-void GlyphAtlas::Bake(const std::vector<uint8_t>& ttf) {
-  if (ttf.empty()) return;
-  stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return;
-  float scale = stbtt_ScaleForPixelHeight(&info, kBakePx);
+// What stbtt_PackFontRanges does, with its drawing split so that it can run a share at a time.
+bool GlyphAtlas::Begin(std::vector<uint8_t> ttf) {
+  if (ttf.empty()) return false;
+  baking_ = std::make_unique<Baking>();
+  Baking& b = *baking_;
+  b.ttf = std::move(ttf);
+  const uint8_t* data = b.ttf.data();
+  if (!stbtt_InitFont(&b.info, data, stbtt_GetFontOffsetForIndex(data, 0))) return false;
+  float scale = stbtt_ScaleForPixelHeight(&b.info, kBakePx);
   int asc, desc, gap;
-  stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
+  stbtt_GetFontVMetrics(&b.info, &asc, &desc, &gap);
   ascent_ = asc * scale;
   descent_ = desc * scale;
   lineGap_ = gap * scale;
 
   // Printable ASCII, Latin-1, and the marks the game's texts use (dashes, quotes, bullet, ...).
+  codepoints_.clear();
   for (uint32_t c = 32; c < 127; ++c)
     codepoints_.push_back(c);
   for (uint32_t c = 160; c < 256; ++c)
@@ -78,23 +126,59 @@ void GlyphAtlas::Bake(const std::vector<uint8_t>& ttf) {
   for (uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u,
                      0x2605u, 0x2665u, 0x00D7u, 0x2192u})
     codepoints_.push_back(c);
-  std::vector<int> cps(codepoints_.begin(), codepoints_.end());
-  std::vector<stbtt_packedchar> packed(cps.size());
+  b.cps.assign(codepoints_.begin(), codepoints_.end());
+  b.packed.assign(b.cps.size(), stbtt_packedchar{});
+  b.rects.assign(b.cps.size(), stbrp_rect{});
   pixels_.assign(static_cast<size_t>(kSize) * kSize, 0);
-  stbtt_pack_context pc;
-  if (!stbtt_PackBegin(&pc, pixels_.data(), kSize, kSize, 0, kPadding, nullptr)) return;
-  stbtt_pack_range range{};
-  range.font_size = kBakePx;
-  range.array_of_unicode_codepoints = cps.data();
-  range.num_chars = static_cast<int>(cps.size());
-  range.chardata_for_range = packed.data();
-  int okPack = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
-  stbtt_PackEnd(&pc);
-  if (!okPack) return;
-  glyphs_.resize(cps.size());
+  if (!stbtt_PackBegin(&b.pack, pixels_.data(), kSize, kSize, 0, kPadding, nullptr)) return false;
+  b.open = true;
+  b.range.font_size = kBakePx;
+  b.range.array_of_unicode_codepoints = b.cps.data();
+  b.range.num_chars = static_cast<int>(b.cps.size());
+  b.range.chardata_for_range = b.packed.data();
+  const int n = stbtt_PackFontRangesGatherRects(&b.pack, &b.info, &b.range, 1, b.rects.data());
+  b.asMissing.assign(b.cps.size(), false);
+  for (size_t i = 0; i < b.cps.size(); ++i)
+    if (b.rects[i].w == 0 && b.rects[i].h == 0)
+      b.asMissing[i] = true;
+    else if (b.missing < 0 && stbtt_FindGlyphIndex(&b.info, b.cps[i]) == 0)
+      b.missing = static_cast<int>(i);
+  stbtt_PackFontRangesPackRects(&b.pack, b.rects.data(), n);
+  return true;
+}
+
+bool GlyphAtlas::Draw(int glyphs) {
+  Baking& b = *baking_;
+  const size_t from = b.drawn;
+  const size_t to = std::min(b.cps.size(), from + static_cast<size_t>(glyphs));
+  stbtt_pack_range part = b.range;
+  part.array_of_unicode_codepoints = b.cps.data() + from;
+  part.num_chars = static_cast<int>(to - from);
+  part.chardata_for_range = b.packed.data() + from;
+  // Its answer is left aside: a glyph the font lacks beyond the first is drawn as that first
+  // one, which an earlier share may hold (below, once all are drawn).
+  stbtt_PackFontRangesRenderIntoRects(&b.pack, &b.info, &part, 1, b.rects.data() + from);
+  b.drawn = to;
+  if (b.drawn < b.cps.size()) return true;
+  // Every glyph found a place, and each the font lacks is drawn as the first of those.
+  for (size_t i = 0; i < b.cps.size(); ++i) {
+    if (!b.rects[i].was_packed) return false;
+    if (b.asMissing[i]) {
+      if (b.missing < 0) return false;
+      b.packed[i] = b.packed[static_cast<size_t>(b.missing)];
+    }
+  }
+  return true;
+}
+
+void GlyphAtlas::Finish() {
+  Baking& b = *baking_;
+  stbtt_PackEnd(&b.pack);
+  b.open = false;
+  glyphs_.resize(b.cps.size());
   int used = 0;  // rows
-  for (size_t i = 0; i < cps.size(); ++i) {
-    const stbtt_packedchar& p = packed[i];
+  for (size_t i = 0; i < b.cps.size(); ++i) {
+    const stbtt_packedchar& p = b.packed[i];
     Glyph& g = glyphs_[i];
     g.x0 = p.x0;
     g.y0 = p.y0;
@@ -105,7 +189,7 @@ void GlyphAtlas::Bake(const std::vector<uint8_t>& ttf) {
     g.xoff2 = p.xoff2;
     g.yoff2 = p.yoff2;
     g.advance = p.xadvance;
-    g.valid = stbtt_FindGlyphIndex(&info, cps[i]) != 0 || cps[i] == ' ';
+    g.valid = stbtt_FindGlyphIndex(&b.info, b.cps[i]) != 0 || b.cps[i] == ' ';
     used = std::max(used, static_cast<int>(std::ceil(g.y1)));
   }
   // The glyphs fill the atlas's first few hundred rows: only those are kept (and made into a
@@ -118,6 +202,7 @@ void GlyphAtlas::Bake(const std::vector<uint8_t>& ttf) {
   pixels_.resize(static_cast<size_t>(kSize) * height_);
   pixels_.shrink_to_fit();
   ok_ = true;
+  baking_.reset();
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Find(uint32_t cp) const {

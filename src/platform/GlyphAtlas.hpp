@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,16 @@ class GlyphAtlas {
   explicit GlyphAtlas(const std::string& ttfPath);
   /// Bakes from font file bytes already in memory (the browser build preloads them).
   explicit GlyphAtlas(std::vector<uint8_t> ttfBytes);
+  /// Bakes in pieces, for a start-up that must not hold the browser's page for long: the
+  /// constructor reads the font and places the glyphs, each `BakeStep` draws the next `glyphs`
+  /// of them, and the one that draws the last returns true; the atlas is then the one the
+  /// constructors above make, to the byte. `ok()` is false until then.
+  struct InSteps {};
+  GlyphAtlas(const std::string& ttfPath, InSteps);
+  ~GlyphAtlas();
+  GlyphAtlas(const GlyphAtlas&) = delete;
+  GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+  bool BakeStep(int glyphs);
 
   bool ok() const { return ok_; }
   /// The atlas: one byte of coverage per pixel, `width()` x `height()`, rows top-down.
@@ -55,7 +66,13 @@ class GlyphAtlas {
     float xoff, yoff, xoff2, yoff2, advance;  // bake pixels, y down from the baseline
     bool valid = false;
   };
-  void Bake(const std::vector<uint8_t>& ttf);
+  void Bake(std::vector<uint8_t> ttf);
+  // The steps of a bake: Begin reads and places, Draw draws `glyphs` more, Finish keeps the
+  // glyphs' places and cuts the atlas to its rows.
+  struct Baking;
+  bool Begin(std::vector<uint8_t> ttf);
+  bool Draw(int glyphs);
+  void Finish();
   const Glyph& Find(uint32_t cp) const;
   float Advance(uint32_t cp) const { return Find(cp).advance; }
 
@@ -64,6 +81,7 @@ class GlyphAtlas {
   std::vector<uint8_t> pixels_;
   std::vector<uint32_t> codepoints_;
   std::vector<Glyph> glyphs_;
+  std::unique_ptr<Baking> baking_;                // while a bake in steps goes on
   float ascent_ = 0, descent_ = 0, lineGap_ = 0;  // bake pixels
 };
 

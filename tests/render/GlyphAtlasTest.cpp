@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/GlyphAtlas.hpp"
+#include "support/TestPaths.hpp"
 
 using engine::GlyphAtlas;
 using engine::GlyphQuad;
@@ -99,4 +100,50 @@ TEST(GlyphAtlasMissing, AMissingFontIsReportedNotFatal) {
   EXPECT_FALSE(a.ok());
   EXPECT_EQ(a.Measure("x", 40), 0);
   EXPECT_TRUE(a.Layout("x", 40, {0, 0, 100, 100}, 1, 1).empty());
+}
+
+// In steps of one glyph, of a share, and of all at once, of the whole font and of one that lacks
+// all but ASCII (each glyph it lacks drawn as the first of them).
+TEST_F(GlyphAtlasTest, AnAtlasBakedInStepsIsTheOneBakedAtOnce) {
+  const std::string ascii = FixturesDir() + "/fonts/DejaVuSans-ascii.ttf";
+  for (const std::string& font : {std::string(kFont), ascii}) {
+    const GlyphAtlas whole(font);
+    ASSERT_TRUE(whole.ok()) << font;
+    for (int share : {1, 48, 500}) {
+      SCOPED_TRACE(font + ", " + std::to_string(share) + " a step");
+      GlyphAtlas stepped(font, GlyphAtlas::InSteps{});
+      EXPECT_FALSE(stepped.ok()) << "whole before its last step";
+      int steps = 1;
+      while (!stepped.BakeStep(share))
+        ++steps;
+      ASSERT_TRUE(stepped.ok());
+      EXPECT_EQ(steps, (203 + share - 1) / share);
+      EXPECT_EQ(stepped.height(), whole.height());
+      EXPECT_TRUE(stepped.pixels() == whole.pixels());
+      // The same glyphs in the same places: letters, a mark, a Latin-1 letter, one outside the
+      // atlas ('?').
+      const std::string text = "Rosa \xE2\x80\x94 caf\xC3\xA9 \xE2\x98\x83";
+      const auto a = whole.Layout(text, 32, {0, 0, 400, 100}, 0, 0);
+      const auto b = stepped.Layout(text, 32, {0, 0, 400, 100}, 0, 0);
+      ASSERT_EQ(a.size(), b.size());
+      for (size_t k = 0; k < a.size(); ++k) {
+        EXPECT_EQ(a[k].u0, b[k].u0) << k;
+        EXPECT_EQ(a[k].v1, b[k].v1) << k;
+        EXPECT_EQ(a[k].x1, b[k].x1) << k;
+      }
+      if (font == ascii) {
+        // A Latin-1 letter the font lacks is drawn as '?', not as nothing.
+        const auto e = stepped.Layout("\xC3\xA9", 32, {0, 0, 400, 100}, 0, 0);
+        ASSERT_EQ(e.size(), 1u);
+        EXPECT_GT(e[0].x1 - e[0].x0, 1);
+      }
+    }
+  }
+}
+
+TEST(GlyphAtlasSteps, AMissingFontFileEndsTheBakeAtOnceNotOk) {
+  GlyphAtlas atlas("/no/such/font.ttf", GlyphAtlas::InSteps{});
+  EXPECT_TRUE(atlas.BakeStep(10));
+  EXPECT_FALSE(atlas.ok());
+  EXPECT_EQ(atlas.Measure("Mia", 40), 0);
 }
