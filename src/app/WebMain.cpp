@@ -98,6 +98,7 @@ struct WebGame {
   // The start-up's steps are done: the frames take over.
   bool ready = false;
   bool reportedFirstFrame = false;
+  bool warmedUp = false;
   bool paused = false;
 };
 
@@ -229,9 +230,15 @@ void WarmUpDraw(WebGame& g) {
   }();
   const engine::DrawList& list = renderer.Collect();
   g.gl->SetDrawableSize(64, 64 * g.canvas.drawableHeight() / std::max(1, g.canvas.drawableWidth()));
-  g.gl->Draw(list, [&renderer](const std::string& name) {
+  const auto pictures = [&renderer](const std::string& name) {
     return renderer.HasPicture(name) ? renderer.Picture(name) : standIn;
-  });
+  };
+  // The device's very first frame draws only what lies over a curtain hiding the whole screen,
+  // when there is one (the window opens behind it): that one is drawn first, so that the
+  // warm-up meets every way the frame draws.
+  if (!g.warmedUp) g.gl->Draw(list, pictures);
+  g.warmedUp = true;
+  g.gl->Draw(list, pictures);
   g.gl->SetDrawableSize(g.canvas.drawableWidth(), g.canvas.drawableHeight());
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glClearColor(43 / 255.0f, 36 / 255.0f, 64 / 255.0f, 1);
