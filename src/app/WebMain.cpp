@@ -29,6 +29,7 @@
 #include "platform/Screen.hpp"
 #include "platform/Storage.hpp"
 #include "platform/gl/GlDevice.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/web/WebAudio.hpp"
 #include "platform/web/WebCanvas.hpp"
 #include "platform/web/WebStore.hpp"
@@ -78,6 +79,10 @@ struct WebGame {
   std::vector<std::string> picturesDue;
   // Pictures made so far; a frame behind the loading screen that makes none is complete.
   int picturesMade = 0;
+  // The scene's pictures not shown yet (a hidden banner, a hand that points later), made one a
+  // frame after the first in frames with time to spare, before they are shown.
+  std::vector<std::string> picturesAhead;
+  bool makingAhead = false;
   int hiddenFrames = 0;
   int settlingFrames = 0;
   // The scene load asked for may be built: the scene before it has had a frame (or there is none).
@@ -319,15 +324,31 @@ void Frame() {
     if (g.picturesMade != made && ++g.hiddenFrames < 30) return;
     g.reportedFirstFrame = true;
     pc_page_started();
+    engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
+    for (const engine::Image* image : g.engine->FindObjectsOfType<engine::Image>(true))
+      if (!image->picture.empty() && !renderer.HasPicture(image->picture) &&
+          std::find(g.picturesAhead.begin(), g.picturesAhead.end(), image->picture) ==
+              g.picturesAhead.end())
+        g.picturesAhead.insert(g.picturesAhead.begin(), image->picture);
   } else {
     // The first seconds after the loading screen are timed too (web/startup-trace.mjs).
     const bool timed = ++g.framesShown < 180;
     const double t = emscripten_get_now();
     g.engine->Frame(dt);
     const double t1 = emscripten_get_now();
-    // The clips are synthesized in frames with time to spare, so a busy frame does not grow
-    // longer (nothing plays before the player's first touch anyway).
-    if (!g.sound || t1 - t < 4 || g.framesShown > 600) OpenSoundStep(g);
+    // The pictures ahead, then the clips, are made in frames with time to spare, so a busy frame
+    // does not grow longer (nothing plays before the player's first touch anyway).
+    engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
+    while (!g.picturesAhead.empty() && renderer.HasPicture(g.picturesAhead.back()))
+      g.picturesAhead.pop_back();
+    if (!g.picturesAhead.empty() && t1 - t < 4) {
+      g.makingAhead = true;
+      renderer.Picture(g.picturesAhead.back());
+      g.makingAhead = false;
+      g.picturesAhead.pop_back();
+    } else if (!g.sound || t1 - t < 4 || g.framesShown > 600) {
+      OpenSoundStep(g);
+    }
     if (timed) {
       pc_page_step("later frame", t1 - t);
       pc_page_step("sound", emscripten_get_now() - t1);
@@ -429,6 +450,12 @@ void PlanStartUp(WebGame& g) {
     renderer.SetPictureProvider([game, draw](const std::string& name) {
       ++game->picturesMade;
       if (!game->reportedFirstFrame || game->framesShown > 180) return draw(name);
+      if (game->makingAhead) {
+        const double t = emscripten_get_now();
+        auto made = draw(name);
+        pc_page_step(("picture ahead " + name).c_str(), emscripten_get_now() - t);
+        return made;
+      }
       // One the first seconds on screen make on the spot (web/startup-trace.mjs lists them).
       const double t = emscripten_get_now();
       auto made = draw(name);
