@@ -590,15 +590,20 @@ int main(int argc, char** argv) {
       const std::string env = WindowEnv(screen.display());
       const std::string helper = Dir(argv[0]) + "/bench_WindowFigures";
       std::map<std::string, double> first;
-      std::vector<std::pair<std::string, std::pair<double, double>>> peaks;  // size: game, bare
+      struct Peak {
+        std::string size;
+        double game, bare, triangle;
+      };
+      std::vector<Peak> peaks;
       for (const char* size : {"540x960", "1080x2400"}) {
         std::map<std::string, double> bare = Figures(env + helper + " bare " + size);
+        std::map<std::string, double> triangle = Figures(env + helper + " triangle " + size);
         std::map<std::string, double> game = Figures(env + helper + " level " + size);
         if (first.empty())
           first = game, first["bare_frame_ms"] = bare["frame_ms"],
           first["bare_peak_kb"] = bare["peak_kb"], first["bare_allocations"] = bare["allocations"];
         const std::string at = std::string(" at ") + size;
-        peaks.push_back({size, {game["peak_kb"], bare["peak_kb"]}});
+        peaks.push_back({size, game["peak_kb"], bare["peak_kb"], triangle["peak_kb"]});
         rows.push_back({"window frame, biggest level, view moving (poll -> swap)" + at,
                         Fmt("%.1f ms", game["frame_ms"]),
                         "clear + swap " + Fmt("%.2f ms", bare["frame_ms"]),
@@ -630,11 +635,18 @@ int main(int argc, char** argv) {
            Fmt("%.0f", first["allocations"]) + ", " + Fmt("%.0f", first["idle_allocations"]),
            Fmt("bare program: %.0f", first["bare_allocations"]), "-", "<= 10",
            std::max(first["allocations"], first["idle_allocations"]) <= 10});
-      for (const auto& [size, peak] : peaks)
-        rows.push_back(
-            {"window peak memory, biggest level (" + size + ")", Fmt("%.1f MB", peak.first / 1024),
-             Fmt("bare program: %.1f MB", peak.second / 1024),
-             Fmt("%.2f x", peak.first / peak.second), "<= 1.3 x", peak.first <= 1.3 * peak.second});
+      for (const Peak& p : peaks) {
+        rows.push_back({"window peak memory, biggest level (" + p.size + ")",
+                        Fmt("%.1f MB", p.game / 1024), Fmt("bare program: %.1f MB", p.bare / 1024),
+                        Fmt("%.2f x", p.game / p.bare), "<= 1.3 x", p.game <= 1.3 * p.bare});
+        // The software renderer compiles its drawing code on the first draw: the bare program
+        // drawing a single one-colour triangle shows what that alone costs, beside the game.
+        rows.push_back({"  the bare program drawing one triangle (" + p.size + "); the game is " +
+                            Fmt("%.2f x it", p.game / p.triangle),
+                        Fmt("%.1f MB", p.triangle / 1024),
+                        Fmt("bare program: %.1f MB", p.bare / 1024),
+                        Fmt("%.2f x", p.triangle / p.bare), "-", true});
+      }
       // The game's own start (home screen, a fresh save folder) beside the bare program's.
       std::string saves = "/tmp/placecards-bench-start-" + std::to_string(getpid());
       std::filesystem::remove_all(saves);

@@ -3,6 +3,9 @@
 // swaps, beside the game's level scene in the same kind of window, drawn by the game's renderer.
 //
 //   bench_WindowFigures bare WxH    the bare program's frame, start and peak memory
+//   bench_WindowFigures triangle WxH  the same program drawing one triangle with the smallest
+//                                   shader program each frame: what drawing anything at all
+//                                   costs in memory with this driver (beside the peak rows)
 //   bench_WindowFigures level WxH   the biggest level: a frame while the view is dragged (wall
 //                                   time, and processor time of all threads), a frame when
 //                                   nothing moves, draw calls, triangles, allocations, peak
@@ -85,9 +88,42 @@ bool OpenWindow(engine::SdlWindow& window, const char* title, int w, int h) {
   return false;
 }
 
-int Bare(int w, int h) {
+/// The smallest program that draws: one colour, positions only. Returns 0 if the driver refuses.
+unsigned OneColourProgram() {
+  const char* vs = "#version 300 es\nin vec2 a;\nvoid main() { gl_Position = vec4(a, 0, 1); }\n";
+  const char* fs =
+      "#version 300 es\nprecision mediump float;\nout vec4 o;\n"
+      "void main() { o = vec4(0.95, 0.72, 0.29, 1); }\n";
+  const unsigned program = glCreateProgram();
+  for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vs}, std::pair{GL_FRAGMENT_SHADER, fs}}) {
+    const unsigned shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+  }
+  glBindAttribLocation(program, 0, "a");
+  glLinkProgram(program);
+  int linked = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &linked);
+  return linked ? program : 0;
+}
+
+int Bare(int w, int h, bool triangle) {
   engine::SdlWindow window;
   if (!OpenWindow(window, "bare", w, h)) return 1;
+  unsigned program = 0;
+  if (triangle) {
+    program = OneColourProgram();
+    if (!program) return 1;
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.0f, 0.5f};
+    unsigned buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  }
   engine::Engine engine;  // only for its input, which the window's pump fills
   engine::Input& input = engine::Input::Of(engine);
   std::vector<double> frames, cpu, mainCpu, allocations;
@@ -99,6 +135,10 @@ int Bare(int w, int h) {
     glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
     glClearColor(0.53f, 0.74f, 0.86f, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+    if (program) {
+      glUseProgram(program);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
     window.Swap();
     if (i == 0) FirstFrameShown();
     if (i >= 20) {
@@ -233,9 +273,10 @@ int main(int argc, char** argv) {
   int w = 540, h = 960;
   std::sscanf(argv[2], "%dx%d", &w, &h);
   const std::string mode = argv[1];
-  int rc = mode == "bare"    ? Bare(w, h)
-           : mode == "level" ? Level(w, h, 3, 9, argc > 3 ? argv[3] : "")
-                             : 2;
+  int rc = mode == "bare"       ? Bare(w, h, false)
+           : mode == "triangle" ? Bare(w, h, true)
+           : mode == "level"    ? Level(w, h, 3, 9, argc > 3 ? argv[3] : "")
+                                : 2;
   SDL_Quit();
   return rc;
 }
