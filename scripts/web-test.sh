@@ -9,6 +9,9 @@
 set -euo pipefail
 src="$(cd "$(dirname "$0")/.." && pwd)"
 out="${1:-$src/build/web}"
+# The tests run from web/ below: a folder given relative to where make runs becomes absolute.
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
 if [ "${PLACECARDS_PREBUILT:-0}" != 1 ]; then bash "$src/scripts/web-build.sh" "$out"; fi
 # The test driver is pinned by web/package-lock.json; no browser is downloaded (Debian's is used).
 if [ ! -d "$src/web/node_modules/playwright-core" ] || [ ! -d "$src/web/node_modules/lighthouse" ]; then
