@@ -450,16 +450,12 @@ void PlanStartUp(WebGame& g) {
     renderer.SetPictureProvider([game, draw](const std::string& name) {
       ++game->picturesMade;
       if (!game->reportedFirstFrame || game->framesShown > 180) return draw(name);
-      if (game->makingAhead) {
-        const double t = emscripten_get_now();
-        auto made = draw(name);
-        pc_page_step(("picture ahead " + name).c_str(), emscripten_get_now() - t);
-        return made;
-      }
-      // One the first seconds on screen make on the spot (web/startup-trace.mjs lists them).
+      // The first seconds on screen list each picture they make, ahead of its use or on the
+      // spot (web/startup-trace.mjs).
       const double t = emscripten_get_now();
       auto made = draw(name);
-      pc_page_step(("late picture " + name).c_str(), emscripten_get_now() - t);
+      const std::string what = (game->makingAhead ? "picture ahead " : "late picture ") + name;
+      pc_page_step(what.c_str(), emscripten_get_now() - t);
       return made;
     });
     return StepResult::kDone;

@@ -1380,21 +1380,17 @@ void GlDevice::WriteOpaqueTriangles(const Vec3* eye) {
           back = !front;
         }
       }
+      // A side is written with its corners turned the way the GPU takes as facing the eye.
       const uint32_t pa = m.base + a, pb = m.base + b, pc = m.base + c;
-      if (front) {
-        if (m.mirrored)
+      auto push = [&](bool turned) {
+        if (turned)
           indices.Push({pb, pa, pc});
         else
           indices.Push({pa, pb, pc});
         count += 3;
-      }
-      if (m.plane && back) {
-        if (m.mirrored)
-          indices.Push({pa, pb, pc});
-        else
-          indices.Push({pb, pa, pc});
-        count += 3;
-      }
+      };
+      if (front) push(m.mirrored);
+      if (m.plane && back) push(!m.mirrored);
     }
   }
   for (; group < 4; ++group)
