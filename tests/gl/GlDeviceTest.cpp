@@ -39,6 +39,14 @@ using engine::Vec3;
 
 constexpr int kW = 270, kH = 480;
 
+/// How many bytes of two pictures of one size differ.
+size_t BytesDiffering(const engine::Bitmap& a, const engine::Bitmap& b) {
+  size_t differ = 0;
+  for (size_t i = 0; i < a.rgba.size(); ++i)
+    differ += a.rgba[i] != b.rgba[i];
+  return differ;
+}
+
 /// A virtual X screen of this process's own, with the window and the device on it.
 class GlDeviceTest : public ::testing::Test {
  protected:
@@ -449,10 +457,7 @@ TEST_F(GlDeviceTest, TheSceneImageKeptUnderAChangedInterfaceIsTheOneAWholeRedraw
   const engine::Bitmap whole = Draw(list);
   ASSERT_TRUE(device_->lastStats().sceneDrawn);
   ASSERT_EQ(kept.rgba.size(), whole.rgba.size());
-  size_t differ = 0;
-  for (size_t i = 0; i < kept.rgba.size(); ++i)
-    differ += kept.rgba[i] != whole.rgba[i];
-  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(BytesDiffering(kept, whole), 0u);
 }
 
 // Another level's shapes replace the meshes kept for the batch instead of adding to them, and a
@@ -477,10 +482,7 @@ TEST_F(GlDeviceTest, OnlyTheLastBatchsMeshesAreKeptAndASceneCutAgainLooksTheSame
   ASSERT_TRUE(device_->lastStats().sceneDrawn);
   EXPECT_EQ(device_->keptMeshes(), 3u);
   ASSERT_EQ(before.rgba.size(), again.rgba.size());
-  size_t differ = 0;
-  for (size_t i = 0; i < before.rgba.size(); ++i)
-    differ += before.rgba[i] != again.rgba[i];
-  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(BytesDiffering(before, again), 0u);
 }
 
 // The scene is not drawn where opaque parts of the interface will cover it; what shows around
@@ -711,10 +713,7 @@ TEST_F(GlDeviceTest, TheFirstFrameBehindAnOpaqueFullScreenPictureDrawsOnlyWhatIs
     if (c.onlyOver) {
       // Behind an opaque curtain, the whole frame looks as the first did.
       ASSERT_EQ(first.rgba.size(), second.rgba.size());
-      size_t differ = 0;
-      for (size_t i = 0; i < first.rgba.size(); ++i)
-        differ += first.rgba[i] != second.rgba[i];
-      EXPECT_EQ(differ, 0u) << c.what;
+      EXPECT_EQ(BytesDiffering(first, second), 0u) << c.what;
     }
   }
 }
