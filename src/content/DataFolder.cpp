@@ -46,7 +46,10 @@ std::string DataFolder::Resolve(const std::string& relative, std::string& why) c
   }
   std::error_code ec;
   const fs::path full = fs::path(root_) / p;
-  if (!fs::exists(full, ec)) {
+  // One look at the file answers both whether it exists and whether it is a file (through any
+  // link, as the file's real place would): each is a call out to the page in the browser.
+  const fs::file_status status = fs::status(full, ec);
+  if (!fs::exists(status)) {
     why = "\"" + relative + "\" does not exist";
     return "";
   }
@@ -64,7 +67,7 @@ std::string DataFolder::Resolve(const std::string& relative, std::string& why) c
     why = "\"" + relative + "\" leads out of the data folder through a link";
     return "";
   }
-  if (!fs::is_regular_file(real, ec)) {
+  if (!fs::is_regular_file(status)) {
     why = "\"" + relative + "\" is not a file";
     return "";
   }

@@ -159,6 +159,40 @@ const std::vector<Broken>& Cases() {
        "catalogue.json: pack 0 \"Porch\", LevelsList[1]: \"levels/porch/linked.json\" leads out of "
        "the data folder through a link"},
 
+      {"LevelPathNamesAFolder",
+       [](const ContentFolder& f) {
+         Catalogue(f, [](json& d) { d["AllPacks"][0]["LevelsList"][1] = "levels/porch"; });
+       },
+       "catalogue.json: pack 0 \"Porch\", LevelsList[1]: \"levels/porch\" is not a file"},
+      {"LinkToNothing",
+       [](const ContentFolder& f) {
+         std::filesystem::create_symlink(f.dir() + "/levels/porch/gone.json",
+                                         f.dir() + "/levels/porch/dangling.json");
+         Catalogue(
+             f, [](json& d) { d["AllPacks"][0]["LevelsList"][1] = "levels/porch/dangling.json"; });
+       },
+       "catalogue.json: pack 0 \"Porch\", LevelsList[1]: \"levels/porch/dangling.json\" does "
+       "not exist"},
+      {"LinkToAFolderInside",
+       [](const ContentFolder& f) {
+         std::filesystem::create_directory_symlink(f.dir() + "/levels/cafe",
+                                                   f.dir() + "/levels/porch/folder.json");
+         Catalogue(f,
+                   [](json& d) { d["AllPacks"][0]["LevelsList"][1] = "levels/porch/folder.json"; });
+       },
+       "catalogue.json: pack 0 \"Porch\", LevelsList[1]: \"levels/porch/folder.json\" is not a "
+       "file"},
+      {"EmptyLevelFile", [](const ContentFolder& f) { f.WriteText(kCafe1, ""); },
+       "levels/cafe/01.json: line 1, column 1: JSON syntax error while parsing value - unexpected "
+       "end of input; expected '[', '{', or a literal"},
+      {"LevelFileCutShortPastItsFirstRead",
+       // Longer than one read's worth of text: the whole file is read, up to where it breaks.
+       [](const ContentFolder& f) {
+         f.WriteText(kCafe1, "{\"LevelData\": {}, \"pad\": \"" + std::string(100000, 'x') + "\", ");
+       },
+       "levels/cafe/01.json: line 1, column 100030: JSON syntax error while parsing object key - "
+       "unexpected end of input; expected string literal"},
+
       // ---- characters and values ----
       {"DuplicateCharacterId",
        [](const ContentFolder& f) {
