@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Renderer.hpp"
 #include "platform/desktop/SdlWindow.hpp"
@@ -719,3 +720,35 @@ TEST_F(GlDeviceTest, TheFirstFrameBehindAnOpaqueFullScreenPictureDrawsOnlyWhatIs
 }
 
 }  // namespace
+
+// The mipmap levels are made on the CPU (see Upload): each texel the rounded average of its 2x2
+// block, where a size is odd the last row or column taken twice, for both texel sizes.
+TEST(GlDeviceMipmaps, EachTexelIsItsBlocksRoundedAverageWithOddEdgesTakenTwice) {
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1, 1}, Size{2, 2}, Size{5, 3}, Size{1, 7}, Size{8, 1}, Size{7, 6}}) {
+    for (const int channels : {1, 4}) {
+      std::vector<uint8_t> above(static_cast<size_t>(size.w) * size.h * channels);
+      for (size_t i = 0; i < above.size(); ++i)
+        above[i] = static_cast<uint8_t>((i * 97 + 13) % 256);
+      const int nw = std::max(1, size.w / 2), nh = std::max(1, size.h / 2);
+      std::vector<uint8_t> below(static_cast<size_t>(nw) * nh * channels, 0xEE);
+      engine::HalveMipLevel(above.data(), size.w, size.h, channels, below.data());
+      auto at = [&](int x, int y, int c) {
+        x = std::min(x, size.w - 1);
+        y = std::min(y, size.h - 1);
+        return static_cast<int>(above[(static_cast<size_t>(y) * size.w + x) * channels + c]);
+      };
+      for (int y = 0; y < nh; ++y)
+        for (int x = 0; x < nw; ++x)
+          for (int c = 0; c < channels; ++c) {
+            const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                            at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+            ASSERT_EQ(below[(static_cast<size_t>(y) * nw + x) * channels + c], (sum + 2) / 4)
+                << size.w << " x " << size.h << ", " << channels << " channels, texel " << x << ", "
+                << y << ", channel " << c;
+          }
+    }
+  }
+}

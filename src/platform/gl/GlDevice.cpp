@@ -411,6 +411,22 @@ int Loc(unsigned prog, const char* name) {
   return glGetUniformLocation(prog, name);
 }
 
+template <int C>
+void HalveLevel(const uint8_t* above, int w, int h, uint8_t* below) {
+  const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+  for (int y = 0; y < nh; ++y) {
+    const uint8_t* r0 = above + static_cast<size_t>(std::min(2 * y, h - 1)) * w * C;
+    const uint8_t* r1 = above + static_cast<size_t>(std::min(2 * y + 1, h - 1)) * w * C;
+    uint8_t* out = below + static_cast<size_t>(y) * nw * C;
+    for (int x = 0; x < nw; ++x) {
+      const int x0 = std::min(2 * x, w - 1) * C, x1 = std::min(2 * x + 1, w - 1) * C;
+      for (int c = 0; c < C; ++c)
+        out[x * C + c] =
+            static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+    }
+  }
+}
+
 /// Uploads `pixels` (`channels` bytes a texel) as level 0 and, when `mipmaps`, every smaller
 /// level, each the 2x2 average of the one above. Made here rather than by the driver: a software
 /// driver builds a shader program for its first mipmap chain of every format, which costs more
@@ -428,20 +444,7 @@ void Upload(int w, int h, int channels, const uint8_t* pixels, bool mipmaps) {
   for (int level = 1; w > 1 || h > 1; ++level) {
     const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
     below.resize(static_cast<size_t>(nw) * nh * channels);
-    for (int y = 0; y < nh; ++y) {
-      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
-      for (int x = 0; x < nw; ++x) {
-        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
-        for (int c = 0; c < channels; ++c) {
-          const int sum = above[(static_cast<size_t>(y0) * w + x0) * channels + c] +
-                          above[(static_cast<size_t>(y0) * w + x1) * channels + c] +
-                          above[(static_cast<size_t>(y1) * w + x0) * channels + c] +
-                          above[(static_cast<size_t>(y1) * w + x1) * channels + c];
-          below[(static_cast<size_t>(y) * nw + x) * channels + c] =
-              static_cast<uint8_t>((sum + 2) / 4);
-        }
-      }
-    }
+    HalveMipLevel(above, w, h, channels, below.data());
     glTexImage2D(GL_TEXTURE_2D, level, static_cast<int>(internal), nw, nh, 0, format,
                  GL_UNSIGNED_BYTE, below.data());
     made.swap(below);
@@ -597,6 +600,14 @@ void HashMesh(FastHasher& h, const MeshDraw& d) {
 }
 
 }  // namespace
+
+void HalveMipLevel(const uint8_t* above, int w, int h, int channels, uint8_t* below) {
+  // Written out for each texel size, so the compiler unrolls the channels.
+  if (channels == 1)
+    HalveLevel<1>(above, w, h, below);
+  else
+    HalveLevel<4>(above, w, h, below);
+}
 
 size_t GlDevice::MeshKeyHash::operator()(const MeshKey& k) const {
   uint64_t h = static_cast<uint64_t>(k.shape);

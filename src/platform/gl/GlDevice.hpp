@@ -290,4 +290,9 @@ class GlDevice : public RenderDevice {
   std::vector<const ParticleDraw*> particles_;
 };
 
+/// The mipmap level below `above` (`w` x `h`, `channels` 1 or 4 bytes a texel) into `below`
+/// (max(1, w / 2) x max(1, h / 2)): each texel the rounded average of its 2x2 block, the last row
+/// or column taken twice where the size is odd.
+void HalveMipLevel(const uint8_t* above, int w, int h, int channels, uint8_t* below);
+
 }  // namespace engine
