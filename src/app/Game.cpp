@@ -67,6 +67,11 @@ bool ReadContentStep(const std::string& dataDir) {
   return reading->Step();
 }
 
+const GameContent* LoadedContent(const std::string& dataDir) {
+  auto it = Loaded().find(dataDir);
+  return it == Loaded().end() ? nullptr : it->second.get();
+}
+
 bool RegisterGame(engine::Engine& engine, const CommandLine& options) {
   if (!options.saveDir.empty()) engine::Storage::Of(engine).SetFolder(options.saveDir);
   // The screen takes the window's shape; a window or a page follows its own size from then on.

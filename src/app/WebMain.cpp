@@ -4,7 +4,6 @@
 
 #include <GLES3/gl3.h>
 #include <emscripten/emscripten.h>
-#include <emscripten/eventloop.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "app/Game.hpp"
 #include "app/art/PictureArt.hpp"
 #include "app/art/SoundArt.hpp"
+#include "content/GameContent.hpp"
 #include "platform/Audio.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GlyphAtlas.hpp"
@@ -136,6 +136,17 @@ EM_JS(int, pc_page_turned, (), {
 // look at the start-up (web/startup-trace.mjs).
 EM_JS(void, pc_page_step, (const char* what, double ms), {
   (Module.pcStartUpSteps = Module.pcStartUpSteps || []).push([UTF8ToString(what), ms]);
+});
+// The start-up's next task, queued at once behind what the browser has to do meanwhile: a
+// message on a channel of the page's own. The runtime's setImmediate posts its message to the
+// whole window instead, which costs the page several times more per task (about 0.7 ms on the
+// slow phone profile, in a start-up of some eighty tasks).
+EM_JS(void, pc_page_next_task, (), {
+  if (!Module.pcTasks) {
+    Module.pcTasks = new MessageChannel();
+    Module.pcTasks.port1.onmessage = function() { Module['_pc_start_up_task'](); };
+  }
+  Module.pcTasks.port2.postMessage(0);
 });
 // clang-format on
 
@@ -272,17 +283,14 @@ void StartUpTask(void*) {
     const StepResult r = step.run();
     step.lastMs = emscripten_get_now() - t;
     pc_page_step(g.turn.empty() ? step.what : g.turn.c_str(), step.lastMs);
-    if (r == StepResult::kFailed) {
-      emscripten_cancel_main_loop();
-      return;
-    }
+    if (r == StepResult::kFailed) return;
     if (r == StepResult::kDone) ++g.step;
     if (r == StepResult::kNextFrame) {
       emscripten_async_call(StartUpTask, nullptr, 16);
       return;
     }
   }
-  if (g.step < g.steps.size()) emscripten_set_immediate(StartUpTask, nullptr);
+  if (g.step < g.steps.size()) pc_page_next_task();
 }
 
 void Frame() {
@@ -359,12 +367,13 @@ void Frame() {
 
 void OnVisible(bool visible) {
   if (!game || !game->started) return;
+  // The frames run once the start-up is done (until then its steps go on, hidden or not).
   if (visible) {
     // The hidden time is not play time: the next frame steps from now.
     game->last = emscripten_get_now();
-    emscripten_resume_main_loop();
+    if (game->ready) emscripten_resume_main_loop();
   } else {
-    emscripten_pause_main_loop();
+    if (game->ready) emscripten_pause_main_loop();
     // A phone may close a hidden tab without warning: store what is saved now.
     engine::WebStore::Sync();
   }
@@ -405,12 +414,6 @@ void PlanStartUp(WebGame& g) {
     g.device->StartInit();
     return StepResult::kDone;
   });
-  // The characters' looks, for their portraits.
-  step("characters", [&g] {
-    g.art = std::make_shared<PictureArt>(kDataDir);
-    g.art->LoadCharacters();
-    return StepResult::kDone;
-  });
   step("services", [&g] {
     engine::Engine& e = *g.engine;
     engine::Haptics::Of(e).SetDevice([](engine::HapticKind k) { engine::WebVibration::Play(k); });
@@ -446,6 +449,7 @@ void PlanStartUp(WebGame& g) {
     engine::Renderer& renderer = engine::Renderer::Of(*g.engine);
     renderer.SetDevice(std::move(g.device));
     WebGame* game = &g;
+    g.art = std::make_shared<PictureArt>(kDataDir);
     auto draw = PictureArt::MakeProvider(g.art);
     renderer.SetPictureProvider([game, draw](const std::string& name) {
       ++game->picturesMade;
@@ -465,6 +469,8 @@ void PlanStartUp(WebGame& g) {
     options.dataDir = kDataDir;
     if (!RegisterGame(*g.engine, options))
       return Fail("The game's content cannot be played (the browser console lists why).");
+    // The characters' looks, for their portraits, as the content read them.
+    g.art->AddCharacters(LoadedContent(kDataDir)->characters);
     FollowThePage(g);
     return StepResult::kDone;
   });
@@ -521,10 +527,16 @@ void PlanStartUp(WebGame& g) {
     return StepResult::kAgain;
   });
   // Drawn small once more, now with every picture: their textures go to the GPU here, in a task
-  // of their own, rather than in the first frame.
+  // of their own, rather than in the first frame. The frames begin at the next animation frame;
+  // none ran before (each would only have cost the start-up its turn), and the first steps from
+  // now, as if the frames had run all along.
   step("textures", [&g] {
     WarmUpDraw(g);
     g.ready = true;
+    g.last = emscripten_get_now();
+    // Frame rate 0: one frame per animation frame, which the browser stops while the page is
+    // hidden.
+    emscripten_set_main_loop(Frame, 0, 0);
     return StepResult::kDone;
   });
 }
@@ -572,14 +584,17 @@ EMSCRIPTEN_KEEPALIVE const char* pc_query(const char* json) {
 EMSCRIPTEN_KEEPALIVE int pc_pending_saves() {
   return engine::WebStore::pending();
 }
+
+// The start-up's next task (see pc_page_next_task).
+EMSCRIPTEN_KEEPALIVE void pc_start_up_task() {
+  StartUpTask(nullptr);
+}
 }
 
 int main() {
   game = new WebGame();
   PlanStartUp(*game);
-  emscripten_set_immediate(StartUpTask, nullptr);
-  // Frame rate 0: one frame per animation frame, which the browser stops while the page is hidden.
-  // Frames wait for the start-up's steps.
-  emscripten_set_main_loop(Frame, 0, 0);
+  // The frames begin when the start-up's steps are done (see its last step).
+  pc_page_next_task();
   return 0;
 }

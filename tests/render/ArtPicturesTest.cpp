@@ -7,6 +7,8 @@
 #include <map>
 
 #include "app/art/PictureArt.hpp"
+#include "content/ContentLoader.hpp"
+#include "content/GameContent.hpp"
 #include "platform/Engine.hpp"
 #include "support/TestPaths.hpp"
 
@@ -189,4 +191,22 @@ TEST(ArtPictures, TheProviderServesTheRendererAndMissesAreAskedOnce) {
   EXPECT_FALSE(r.Picture("icon:nope"));
   EXPECT_FALSE(r.Picture("icon:nope"));
   EXPECT_EQ(asked, 2);
+}
+
+// The browser's start-up takes the characters' looks from the loaded content instead of reading
+// characters.json a second time: every portrait must come out the same as from the file.
+TEST(ArtPictures, PortraitsFromTheLoadedCastMatchThoseFromTheFile) {
+  auto fromFile = ShippedArt();
+  std::vector<std::string> problems;
+  std::unique_ptr<GameContent> content = ContentLoader::Load(ShippedDataDir(), problems);
+  ASSERT_TRUE(content) << (problems.empty() ? "" : problems.front());
+  ASSERT_FALSE(content->characters.empty());
+  PictureArt fromContent(ShippedDataDir());
+  fromContent.AddCharacters(content->characters);
+  for (const auto& npc : content->characters) {
+    auto a = fromFile->Draw("portrait:" + npc->id);
+    auto b = fromContent.Draw("portrait:" + npc->id);
+    ASSERT_TRUE(a && b) << npc->id;
+    EXPECT_EQ(a->rgba, b->rgba) << npc->id;
+  }
 }

@@ -868,6 +868,22 @@ bool PictureArt::LoadCharacters() {
   return true;
 }
 
+void PictureArt::AddCharacters(const std::vector<std::unique_ptr<NpcInfo>>& cast) {
+  // As LoadCharacters reads them: a colour that is no colour, or a style left out, keeps the
+  // default look.
+  for (const auto& npc : cast) {
+    const NpcInfo::Appearance& authored = npc->appearance;
+    Appearance a;
+    a.skin = Appearance::ParseColor(authored.skin, a.skin);
+    a.hair = Appearance::ParseColor(authored.hair, a.hair);
+    a.shirt = Appearance::ParseColor(authored.shirt, a.shirt);
+    if (!authored.hairStyle.empty()) a.hairStyle = authored.hairStyle;
+    if (!authored.accessory.empty()) a.accessory = authored.accessory;
+    if (!authored.hat.empty()) a.hat = authored.hat;
+    characters_[npc->id] = a;
+  }
+}
+
 const std::vector<std::string>& PictureArt::IconNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;

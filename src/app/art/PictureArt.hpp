@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "app/art/Appearance.hpp"
+#include "content/NpcInfo.hpp"
 #include "platform/Renderer.hpp"
 
 /// The game's picture source. Names:
@@ -32,6 +35,9 @@ class PictureArt {
   void AddCharacter(const std::string& id, const Appearance& look);
   /// Loads every character of `<dataDir>/characters.json`; false when the file cannot be read.
   bool LoadCharacters();
+  /// Registers the looks of a cast the content loader has read and checked (the same file), so
+  /// that a start-up which loads the content does not read and parse characters.json twice.
+  void AddCharacters(const std::vector<std::unique_ptr<NpcInfo>>& cast);
 
   /// Draws (or loads) the picture `name`; null when the name means nothing. Not cached here: the
   /// renderer caches what the provider returns.
