@@ -4,8 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <memory>
 
 #include "app/AutomationHooks.hpp"
 #include "app/AutomationProbe.hpp"
@@ -294,7 +295,6 @@ int RunAutomation(const CommandLine& options) {
   // Answers get the real standard output; everything else printed to it (by any part of the
   // game) goes to standard error instead, so the answer stream stays clean.
   std::fflush(stdout);
-  std::cout.flush();
   int answerFd = dup(STDOUT_FILENO);
   std::FILE* answers = answerFd >= 0 ? fdopen(answerFd, "w") : nullptr;
   if (!answers) {
@@ -346,8 +346,15 @@ int RunAutomation(const CommandLine& options) {
     if (!options.automation) {
       session.RunReplayToEnd();
     } else {
-      std::string line;
-      while (!session.quitRequested() && std::getline(std::cin, line)) {
+      // One command a line, read with the C library (no streams: the browser build links this
+      // file too, and a stream would bring the whole of the standard library's locale with it).
+      char* buffer = nullptr;
+      size_t capacity = 0;
+      std::unique_ptr<char*, void (*)(char**)> release(&buffer, [](char** b) { std::free(*b); });
+      ssize_t got = 0;
+      while (!session.quitRequested() && (got = getline(&buffer, &capacity, stdin)) >= 0) {
+        std::string line(buffer, static_cast<size_t>(got));
+        if (!line.empty() && line.back() == '\n') line.pop_back();
         if (!line.empty() && line.back() == '\r') line.pop_back();
         json answer = session.Handle(line);
         std::fprintf(answers, "%s\n", Dump(answer).c_str());

@@ -1,6 +1,6 @@
 #include "app/AutomationReplay.hpp"
 
-#include <fstream>
+#include "platform/FileText.hpp"
 
 namespace {
 
@@ -44,8 +44,8 @@ void AutomationReplay::FinishRecording(int64_t frame) {
 }
 
 bool AutomationReplay::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path);
-  if (!in) {
+  std::string all;
+  if (!engine::ReadWholeFile(path, all)) {
     error = "cannot read the record file '" + path + "'";
     return false;
   }
@@ -56,7 +56,11 @@ bool AutomationReplay::Load(const std::string& path, std::string& error) {
   int lineNo = 0;
   bool sawHead = false, sawEnd = false;
   int64_t last = 0;
-  while (std::getline(in, text)) {
+  for (size_t at = 0; at < all.size();) {
+    size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    text.assign(all, at, end - at);
+    at = end + 1;
     ++lineNo;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find_first_not_of(" \t") == std::string::npos) continue;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -288,17 +288,14 @@ class FileReader {
     return true;
   }
 
-  static std::string Num(float f) {
-    std::ostringstream s;
-    s << f;
-    return s.str();
+  /// A number as a problem shows it: six significant digits, as "%g" writes them.
+  static std::string Num(double f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", f);
+    return buf;
   }
   /// A number as written in the file (as a double: it may be past float's range).
-  static std::string NumText(const json& v) {
-    std::ostringstream s;
-    s << v.get<double>();
-    return s.str();
-  }
+  static std::string NumText(const json& v) { return Num(v.get<double>()); }
 
  private:
   std::vector<std::string>* problems_;

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include "platform/Engine.hpp"
@@ -40,12 +39,50 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
+// Copies the regular file `from` to `to`, which must not exist yet, with its permission bits;
+// a half-written copy is removed. With plain reads and writes: the standard library's file copy
+// goes through a file stream, which would bring the whole of its locale into the browser build.
+bool CopyFile(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 07777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  std::string chunk(64 * 1024, '\0');
+  for (;;) {
+    const ssize_t n = ::read(in, chunk.data(), chunk.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    if (!WriteAll(out, chunk.substr(0, static_cast<size_t>(n)))) {
+      ok = false;
+      break;
+    }
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  if (!ok) ::unlink(to.c_str());
+  return ok;
+}
+
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
   std::tm tm{};
   gmtime_r(&now, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  // As strftime's "%Y%m%dT%H%M%SZ" (whose browser version is a page of script of its own).
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d%02dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return buf;
 }
 
@@ -249,11 +286,11 @@ std::string Storage::KeepAside(const std::string& fileName) {
   const bool plain = ::stat(source.c_str(), &target) == 0 && S_ISREG(target.st_mode) &&
                      target.st_size <= kMaxFileBytes;
   if (plain) {
-    fs::copy_file(source, copy, ec);
+    if (!CopyFile(source, copy)) return "";
   } else {
     fs::rename(source, copy, ec);
+    if (ec) return "";
   }
-  if (ec) return "";
   return copy;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
-#include <sstream>
 
 #include "puzzle/PortableMath.hpp"
 
@@ -126,10 +126,9 @@ std::vector<std::string> SightLine::HiddenSeats(const json& level,
     for (const auto& seat : seats)
       if (HidesAnySeat(item, json::array({seat}))) {
         const json pos = item.value("position", json());
-        std::ostringstream line;
-        line << seat.value("id", "?") << " behind the " << item.value("kind", "item") << " at ("
-             << At(pos, 0, 0) << ", " << At(pos, 2, 0) << ")";
-        out.push_back(line.str());
+        char where[64];
+        std::snprintf(where, sizeof where, " at (%g, %g)", At(pos, 0, 0), At(pos, 2, 0));
+        out.push_back(seat.value("id", "?") + " behind the " + item.value("kind", "item") + where);
       }
   }
   return out;

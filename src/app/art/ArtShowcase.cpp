@@ -1,7 +1,5 @@
 #include "app/art/ArtShowcase.hpp"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/art/FigureVisual.hpp"
@@ -11,6 +9,7 @@
 #include "app/art/Scenery.hpp"
 #include "app/art/SeatModel.hpp"
 #include "platform/Camera.hpp"
+#include "platform/FileText.hpp"
 #include "platform/Outline.hpp"
 #include "platform/SpriteRenderer.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -33,8 +32,9 @@ struct Cast {
 
 std::vector<Cast> LoadCast(const std::string& dataDir) {
   std::vector<Cast> out;
-  std::ifstream f(dataDir + "/characters.json");
-  nlohmann::json j = nlohmann::json::parse(f, nullptr, false);
+  std::string text;
+  engine::ReadWholeFile(dataDir + "/characters.json", text);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.contains("characters")) return out;
   for (const auto& c : j["characters"]) {
     Cast k;
