@@ -6,6 +6,13 @@ if(NOT EMSCRIPTEN)
   return()
 endif()
 
+# Code the start-up and the frames never run, compiled for size: the level generator and check
+# (today's puzzle and the endless tables, made when the player opens them) and the automation
+# that answers the browser tests' queries. The start-up's and the frame's code stays at -O3.
+file(GLOB PC_WEB_COLD_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/puzzle/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/Automation*.cpp)
+set_source_files_properties(${PC_WEB_COLD_SOURCES} PROPERTIES COMPILE_OPTIONS -Oz)
+
 file(GLOB_RECURSE PC_WEB_GL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/gl/*.cpp)
 file(GLOB_RECURSE PC_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
 add_library(pc_web STATIC ${PC_WEB_GL_SOURCES} ${PC_WEB_SOURCES})
