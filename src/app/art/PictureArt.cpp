@@ -17,17 +17,15 @@ using engine::Vec2;
 
 namespace {
 
-using D = Raster::Distance;
-
 // ---- shared drawing habits: a cocoa outline under a filled shape, and a soft top highlight ----
 
-void Outlined(Raster& r, const D& d, Vec2 lo, Vec2 hi, Color fill, float ink = 6,
+void Outlined(Raster& r, Raster::Distance d, Vec2 lo, Vec2 hi, Color fill, float ink = 6,
               Color inkColor = Palette::kInk) {
   r.Shape([&](Vec2 p) { return d(p) - ink; }, lo - Vec2{ink, ink}, hi + Vec2{ink, ink}, inkColor);
   r.Shape(d, lo, hi, fill);
 }
 
-void Gloss(Raster& r, const D& d, Vec2 lo, Vec2 hi, float strength = 0.35f) {
+void Gloss(Raster& r, Raster::Distance d, Vec2 lo, Vec2 hi, float strength = 0.35f) {
   // A lighter band on the upper part of the shape.
   float top = lo.y, h = hi.y - lo.y;
   r.Shape([&](Vec2 p) { return std::max(d(p) + h * 0.08f, p.y - (top + h * 0.42f)); }, lo, hi,
@@ -352,23 +350,19 @@ const std::map<std::string, IconFn>& Icons() {
   static const std::map<std::string, IconFn> icons = {
       {"heart",
        [](Raster& r) {
-         auto pts = Raster::HeartPoints({64, 66}, 100);
-         Outlined(
-             r, [&](Vec2 p) { return Raster::DPolygon(p, pts); }, {10, 12}, {118, 116},
-             Palette::kRed);
-         Gloss(r, [&](Vec2 p) { return Raster::DPolygon(p, pts); }, {10, 12}, {118, 116});
+         const Raster::PolygonDistance heart(Raster::HeartPoints({64, 66}, 100));
+         Outlined(r, heart, {10, 12}, {118, 116}, Palette::kRed);
+         Gloss(r, heart, {10, 12}, {118, 116});
        }},
       {"heart_empty",
        [](Raster& r) {
-         auto pts = Raster::HeartPoints({64, 66}, 100);
-         Outlined(
-             r, [&](Vec2 p) { return Raster::DPolygon(p, pts); }, {10, 12}, {118, 116},
-             Color{0.86f, 0.82f, 0.80f, 1});
+         const Raster::PolygonDistance heart(Raster::HeartPoints({64, 66}, 100));
+         Outlined(r, heart, {10, 12}, {118, 116}, Color{0.86f, 0.82f, 0.80f, 1});
        }},
       {"star",
        [](Raster& r) {
          auto pts = Raster::StarPoints({64, 68}, 56, 0.48f, 5, 0);
-         D d = [&](Vec2 p) { return Raster::DPolygon(p, pts) - 3; };
+         auto d = [&](Vec2 p) { return Raster::DPolygon(p, pts) - 3; };
          Outlined(r, d, {6, 8}, {122, 122}, Palette::kGold);
          Gloss(r, d, {6, 8}, {122, 122});
        }},
@@ -381,7 +375,7 @@ const std::map<std::string, IconFn>& Icons() {
        }},
       {"coin",
        [](Raster& r) {
-         D d = [](Vec2 p) { return Raster::DCircle(p, {64, 64}, 52); };
+         auto d = [](Vec2 p) { return Raster::DCircle(p, {64, 64}, 52); };
          Outlined(r, d, {12, 12}, {116, 116}, Palette::kGoldDark);
          r.Circle({64, 60}, 46, Palette::kGold);
          r.Ring({64, 60}, 34, 5, Palette::kGoldDark);
@@ -402,7 +396,7 @@ const std::map<std::string, IconFn>& Icons() {
        }},
       {"compass",
        [](Raster& r) {
-         D d = [](Vec2 p) { return Raster::DCircle(p, {64, 64}, 50); };
+         auto d = [](Vec2 p) { return Raster::DCircle(p, {64, 64}, 50); };
          Outlined(r, d, {14, 14}, {114, 114}, Palette::kCream);
          r.Ring({64, 64}, 42, 4, Palette::kGoldDark);
          r.Polygon({{64, 22}, {76, 64}, {52, 64}}, Palette::kRed);
@@ -433,7 +427,7 @@ const std::map<std::string, IconFn>& Icons() {
                return std::fabs(Raster::DCircle(p, {64, 52}, 26)) - 7;
              },
              {30, 20}, {98, 64}, Palette::kGrey);
-         D d = [](Vec2 p) { return Raster::DRoundRect(p, {26, 56}, {102, 116}, 14); };
+         auto d = [](Vec2 p) { return Raster::DRoundRect(p, {26, 56}, {102, 116}, 14); };
          Outlined(r, d, {26, 56}, {102, 116}, Palette::kGold);
          r.Circle({64, 80}, 9, Palette::kInk);
          r.RoundRect({60, 82}, {68, 100}, 3, Palette::kInk);
@@ -459,7 +453,7 @@ const std::map<std::string, IconFn>& Icons() {
        }},
       {"hand",
        [](Raster& r) {
-         D d = [](Vec2 p) {
+         auto d = [](Vec2 p) {
            float palm = Raster::DRoundRect(p, {34, 60}, {98, 118}, 22);
            float finger = Raster::DSegment(p, {50, 18}, {50, 70}) - 11;
            float k1 = Raster::DSegment(p, {68, 56}, {68, 72}) - 10;
@@ -472,7 +466,7 @@ const std::map<std::string, IconFn>& Icons() {
        }},
       {"gear",
        [](Raster& r) {
-         D d = [](Vec2 p) {
+         auto d = [](Vec2 p) {
            Vec2 q = p - Vec2{64, 64};
            float a = std::atan2(q.y, q.x);
            float teeth = 44 + 8 * engine::Clamp(std::cos(a * 8) * 3, -1.0f, 1.0f);
@@ -508,7 +502,7 @@ const std::map<std::string, IconFn>& Icons() {
       {"arrow_left", [](Raster& r) { Arrow(r, 180, Palette::kOrange); }},
       {"home",
        [](Raster& r) {
-         D d = [](Vec2 p) {
+         auto d = [](Vec2 p) {
            float roof = Raster::DPolygon(p, {{64, 14}, {116, 62}, {12, 62}});
            float body = Raster::DRoundRect(p, {28, 56}, {100, 112}, 6);
            return std::min(roof, body) - 2;
@@ -544,7 +538,7 @@ const std::map<std::string, IconFn>& Icons() {
        }},
       {"close",
        [](Raster& r) {
-         D d = [](Vec2 p) {
+         auto d = [](Vec2 p) {
            return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
                            Raster::DSegment(p, {94, 34}, {34, 94})) -
                   11;
@@ -553,7 +547,7 @@ const std::map<std::string, IconFn>& Icons() {
        }},
       {"check",
        [](Raster& r) {
-         D d = [](Vec2 p) {
+         auto d = [](Vec2 p) {
            return std::min(Raster::DSegment(p, {26, 66}, {52, 92}),
                            Raster::DSegment(p, {52, 92}, {102, 36})) -
                   11;
@@ -562,7 +556,7 @@ const std::map<std::string, IconFn>& Icons() {
        }},
       {"cross",
        [](Raster& r) {
-         D d = [](Vec2 p) {
+         auto d = [](Vec2 p) {
            return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
                            Raster::DSegment(p, {94, 34}, {34, 94})) -
                   11;
@@ -595,12 +589,10 @@ const std::map<std::string, IconFn>& Icons() {
          for (int i = 0; i < 3; ++i) {
            float a = i * 2 * engine::kPi / 3;
            Vec2 c{64 + std::cos(a) * 44, 64 + std::sin(a) * 20 * 2.2f};
+           const std::vector<Vec2> star = Raster::StarPoints(c, 18, 0.45f, 5, 0);
            Outlined(
-               r,
-               [&](Vec2 p) {
-                 return Raster::DPolygon(p, Raster::StarPoints(c, 18, 0.45f, 5, 0)) - 1;
-               },
-               c - Vec2{20, 20}, c + Vec2{20, 20}, Palette::kGold, 3);
+               r, [&](Vec2 p) { return Raster::DPolygon(p, star) - 1; }, c - Vec2{20, 20},
+               c + Vec2{20, 20}, Palette::kGold, 3);
          }
        }},
       {"confetti",
@@ -740,8 +732,7 @@ std::shared_ptr<Bitmap> Piece(const std::string& name) {
   }
   if (name == "curtain") {
     // The scene transition's cover: the game's purple, falling confetti and stars.
-    Raster r(360, 640);
-    r.FillRows([](float y) { return engine::Lerp(Hex(0x7b5fc9), Hex(0xb36fc0), y / 640); });
+    Raster r(360, 640, [](float y) { return engine::Lerp(Hex(0x7b5fc9), Hex(0xb36fc0), y / 640); });
     const Color bits[] = {Palette::kGold, Palette::kCream, Palette::kOrange, Hex(0xff8fb1)};
     unsigned h = 12345;
     for (int i = 0; i < 70; ++i) {
@@ -765,7 +756,7 @@ std::shared_ptr<Bitmap> Piece(const std::string& name) {
     Color fill = name == "panel"  ? Palette::kCream
                  : name == "card" ? Palette::kPaper
                                   : Hex(0x5a4346);
-    D d = [](Vec2 p) { return Raster::DRoundRect(p, {6, 6}, {122, 122}, 36); };
+    auto d = [](Vec2 p) { return Raster::DRoundRect(p, {6, 6}, {122, 122}, 36); };
     r.Shape(d, {0, 0}, {128, 128}, Palette::kInk);
     r.Shape(
         [](Vec2 p) {

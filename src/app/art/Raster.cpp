@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using engine::Clamp;
 using engine::Clamp01;
@@ -44,45 +45,33 @@ void Raster::Clear(Color c) {
   }
 }
 
-void Raster::FillRows(const std::function<Color(float y)>& row) {
+Raster::Raster(int width, int height, const std::function<Color(float y)>& row)
+    : w_(std::max(1, width)), h_(std::max(1, height)) {
+  px_.reserve(static_cast<size_t>(w_) * h_ * 4);
+  std::vector<float> line(static_cast<size_t>(w_) * 4);
   for (int y = 0; y < h_; ++y) {
     const Color c = row(y + 0.5f);
-    float* p = &px_[static_cast<size_t>(y) * w_ * 4];
-    for (int x = 0; x < w_; ++x, p += 4) {
-      p[0] = c.r;
-      p[1] = c.g;
-      p[2] = c.b;
-      p[3] = c.a;
+    for (size_t x = 0; x < line.size(); x += 4) {
+      line[x] = c.r;
+      line[x + 1] = c.g;
+      line[x + 2] = c.b;
+      line[x + 3] = c.a;
     }
+    px_.insert(px_.end(), line.begin(), line.end());
   }
 }
 
-void Raster::Blend(int x, int y, Color c, float cov) {
-  float a = Clamp01(c.a * cov);
-  if (a <= 0) return;
-  float* p = &px_[(static_cast<size_t>(y) * w_ + x) * 4];
-  float outA = a + p[3] * (1 - a);
-  if (outA <= 1e-6f) return;
-  p[0] = (c.r * a + p[0] * p[3] * (1 - a)) / outA;
-  p[1] = (c.g * a + p[1] * p[3] * (1 - a)) / outA;
-  p[2] = (c.b * a + p[2] * p[3] * (1 - a)) / outA;
-  p[3] = outA;
-}
-
-void Raster::Shape(const Distance& d, Vec2 lo, Vec2 hi, const Paint& paint) {
-  int x0 = std::max(0, static_cast<int>(std::floor(lo.x - 2)));
-  int y0 = std::max(0, static_cast<int>(std::floor(lo.y - 2)));
-  int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(hi.x + 2)));
-  int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(hi.y + 2)));
-  // In blocks of 8 x 8 pixels: a distance never changes faster than the point moves, so a block
-  // whose centre is further from the edge than its corners are from the centre (plus the half
-  // pixel of smoothing) lies wholly outside (nothing drawn) or wholly inside (full coverage,
-  // the distance not asked for again). The same pixels as one distance a pixel, a few times
-  // sooner for shapes with many edges.
-  auto pixel = [&](int x, int y) {
-    Vec2 p{x + 0.5f, y + 0.5f};
-    float cov = Clamp01(0.5f - d(p));
-    if (cov > 0) Blend(x, y, paint(p), cov);
+template <class P>
+void Raster::Fill(Distance d, Vec2 lo, Vec2 hi, const P& paint) {
+  const int x0 = std::max(0, static_cast<int>(std::floor(lo.x - 2)));
+  const int y0 = std::max(0, static_cast<int>(std::floor(lo.y - 2)));
+  const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(hi.x + 2)));
+  const int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(hi.y + 2)));
+  // The edge is one pixel of soft coverage: 0.5 - distance at the pixel's centre.
+  const auto pixel = [&](int x, int y) {
+    const Vec2 p{x + 0.5f, y + 0.5f};
+    const float cov = Clamp01(0.5f - d(p));
+    if (cov > 0) Blend(&px_[(static_cast<size_t>(y) * w_ + x) * 4], paint(p), cov);
   };
   if (steep_) {
     for (int y = y0; y <= y1; ++y)
@@ -90,37 +79,45 @@ void Raster::Shape(const Distance& d, Vec2 lo, Vec2 hi, const Paint& paint) {
         pixel(x, y);
     return;
   }
+  // In blocks of 8 x 8 pixels: a distance never changes faster than the point moves, so a block
+  // whose centre is further from the edge than its corners are from the centre (plus the half
+  // pixel of smoothing) lies wholly outside (nothing drawn) or wholly inside (full coverage,
+  // the distance not asked for again). The same pixels as one distance a pixel, a few times
+  // sooner for shapes with many edges.
   constexpr int kBlock = 8;
   for (int by = y0; by <= y1; by += kBlock)
     for (int bx = x0; bx <= x1; bx += kBlock) {
       const int ex = std::min(bx + kBlock - 1, x1), ey = std::min(by + kBlock - 1, y1);
-      const Vec2 centre{(bx + ex + 1) * 0.5f, (by + ey + 1) * 0.5f};
       const float reach =
           0.5f * std::sqrt(static_cast<float>((ex - bx) * (ex - bx) + (ey - by) * (ey - by))) +
           0.5f + 0.01f;
-      const float dc = d(centre);
+      const float dc = d(Vec2{(bx + ex + 1) * 0.5f, (by + ey + 1) * 0.5f});
       if (dc > reach) continue;
-      const bool inside = dc < -reach;
+      if (dc < -reach) {
+        for (int y = by; y <= ey; ++y) {
+          float* p = &px_[(static_cast<size_t>(y) * w_ + bx) * 4];
+          for (int x = bx; x <= ex; ++x, p += 4)
+            Blend(p, paint(Vec2{x + 0.5f, y + 0.5f}), 1.0f);
+        }
+        continue;
+      }
       for (int y = by; y <= ey; ++y)
         for (int x = bx; x <= ex; ++x)
-          if (inside)
-            Blend(x, y, paint(Vec2{x + 0.5f, y + 0.5f}), 1.0f);
-          else
-            pixel(x, y);
+          pixel(x, y);
     }
 }
 
-void Raster::Shape(const Distance& d, Vec2 lo, Vec2 hi, Color c) {
-  Shape(d, lo, hi, [c](Vec2) { return c; });
+void Raster::Shape(Distance d, Vec2 lo, Vec2 hi, Paint paint) {
+  Fill(d, lo, hi, paint);
 }
 
-void Raster::Stroke(const Distance& d, Vec2 lo, Vec2 hi, float width, Color c) {
-  float hw = width * 0.5f;
+void Raster::Shape(Distance d, Vec2 lo, Vec2 hi, Color c) {
+  Fill(d, lo, hi, [c](Vec2) { return c; });
+}
+
+void Raster::Stroke(Distance d, Vec2 lo, Vec2 hi, float width, Color c) {
+  const float hw = width * 0.5f;
   Shape([&](Vec2 p) { return std::fabs(d(p)) - hw; }, lo - Vec2{hw, hw}, hi + Vec2{hw, hw}, c);
-}
-
-float Raster::DCircle(Vec2 p, Vec2 c, float r) {
-  return Len(p - c) - r;
 }
 
 float Raster::DEllipse(Vec2 p, Vec2 c, Vec2 radii, float rot) {
@@ -163,6 +160,114 @@ float Raster::DPolygon(Vec2 p, const std::vector<Vec2>& v) {
 }
 
 namespace {
+constexpr float kCell = 8;        // pixels a side of the squares a polygon's edges are sorted in
+constexpr float kAround = 24;     // how far around the polygon the squares reach
+constexpr size_t kFewPoints = 8;  // below this many, every point walks every edge
+}  // namespace
+
+Raster::PolygonDistance::PolygonDistance(std::vector<Vec2> pts) : pts_(std::move(pts)) {
+  const size_t n = pts_.size();
+  if (n < 3) return;
+  edges_.reserve(n);
+  for (size_t i = 0, j = n - 1; i < n; j = i, ++i) {
+    const Vec2 e = pts_[j] - pts_[i];
+    edges_.push_back({pts_[i], e, std::max(Dot2(e, e), 1e-9f), pts_[j].y,
+                      std::min(pts_[i].y, pts_[j].y), std::max(pts_[i].y, pts_[j].y)});
+  }
+  if (n < kFewPoints || n > 65535) return;
+  Vec2 lo = pts_[0], hi = pts_[0];
+  for (Vec2 p : pts_) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  origin_ = lo - Vec2{kAround, kAround};
+  cols_ = static_cast<int>(std::ceil((hi.x - lo.x + 2 * kAround) / kCell));
+  rows_ = static_cast<int>(std::ceil((hi.y - lo.y + 2 * kAround) / kCell));
+  near_.resize(static_cast<size_t>(cols_) * rows_);
+  built_.assign(near_.size(), 0);
+  // A row of squares needs the edges that its rows of pixels cross (or touch): the others are
+  // wholly above or below a point there and never change the inside test's count.
+  across_.resize(static_cast<size_t>(rows_));
+  for (int r = 0; r < rows_; ++r) {
+    const float top = origin_.y + r * kCell, bottom = top + kCell;
+    for (size_t i = 0; i < n; ++i)
+      if (edges_[i].y1 >= top && edges_[i].y0 <= bottom)
+        across_[static_cast<size_t>(r)].push_back(static_cast<uint16_t>(i));
+  }
+}
+
+// The edges that can be nearest to some point of a square: those no further from its centre
+// than the nearest edge's distance plus the square's diagonal (and a margin far above the
+// rounding of a float distance, so the edge whose rounded distance is least is always kept).
+const std::vector<uint16_t>& Raster::PolygonDistance::Cell(int cx, int cy) const {
+  const size_t k = static_cast<size_t>(cy) * cols_ + cx;
+  if (built_[k]) return near_[k];
+  built_[k] = 1;
+  const Vec2 c = origin_ + Vec2{(cx + 0.5f) * kCell, (cy + 0.5f) * kCell};
+  const float half = kCell * 0.7072f;
+  std::vector<float> dist(edges_.size());
+  float best = 1e30f;
+  for (size_t i = 0; i < edges_.size(); ++i) {
+    const Edge& g = edges_[i];
+    const Vec2 w = c - g.a;
+    const float t = Clamp(Dot2(w, g.e) / g.ee, 0.0f, 1.0f);
+    dist[i] = Len(w - g.e * t);
+    best = std::min(best, dist[i]);
+  }
+  const float keep = best + 2 * half + 0.05f;
+  for (size_t i = 0; i < edges_.size(); ++i)
+    if (dist[i] <= keep) near_[k].push_back(static_cast<uint16_t>(i));
+  return near_[k];
+}
+
+// DPolygon's sums, over the edges given: `near` for the nearest edge, `across` for the inside
+// test (which counts the edges a ray from the point crosses).
+float Raster::PolygonDistance::Walk(Vec2 p, const uint16_t* near, size_t nearCount,
+                                    const uint16_t* across, size_t acrossCount) const {
+  float d = Dot2(p - pts_[0], p - pts_[0]);
+  for (size_t k = 0; k < nearCount; ++k) {
+    const Edge& g = edges_[near[k]];
+    const Vec2 w = p - g.a;
+    const float t = Clamp(Dot2(w, g.e) / g.ee, 0.0f, 1.0f);
+    const Vec2 b = w - g.e * t;
+    d = std::min(d, Dot2(b, b));
+  }
+  float s = 1;
+  for (size_t k = 0; k < acrossCount; ++k) {
+    const Edge& g = edges_[across[k]];
+    const Vec2 w = p - g.a;
+    const bool c1 = p.y >= g.a.y, c2 = p.y<g.toY, c3 = g.e.x * w.y> g.e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+float Raster::PolygonDistance::operator()(Vec2 p) const {
+  if (edges_.empty()) return 1e9f;
+  if (cols_ > 0) {
+    const float fx = (p.x - origin_.x) / kCell, fy = (p.y - origin_.y) / kCell;
+    if (fx >= 0 && fy >= 0 && fx < cols_ && fy < rows_) {
+      const int cx = static_cast<int>(fx), cy = static_cast<int>(fy);
+      const std::vector<uint16_t>& near = Cell(cx, cy);
+      const std::vector<uint16_t>& across = across_[static_cast<size_t>(cy)];
+      return Walk(p, near.data(), near.size(), across.data(), across.size());
+    }
+  }
+  // Every edge, in one pass.
+  float d = Dot2(p - pts_[0], p - pts_[0]);
+  float s = 1;
+  for (const Edge& g : edges_) {
+    const Vec2 w = p - g.a;
+    const float t = Clamp(Dot2(w, g.e) / g.ee, 0.0f, 1.0f);
+    const Vec2 b = w - g.e * t;
+    d = std::min(d, Dot2(b, b));
+    const bool c1 = p.y >= g.a.y, c2 = p.y<g.toY, c3 = g.e.x * w.y> g.e.y * w.x;
+    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+  }
+  return s * std::sqrt(d);
+}
+
+namespace {
 void BoundsOf(const std::vector<Vec2>& pts, Vec2& lo, Vec2& hi) {
   lo = hi = pts.empty() ? Vec2{} : pts[0];
   for (Vec2 p : pts) {
@@ -182,7 +287,16 @@ void Raster::Ring(Vec2 c, float r, float width, Color col) {
 
 void Raster::Ellipse(Vec2 c, Vec2 radii, Color col, float rot) {
   float m = std::max(radii.x, radii.y);
-  Shape([=](Vec2 p) { return DEllipse(p, c, radii, rot); }, c - Vec2{m, m}, c + Vec2{m, m}, col);
+  // DEllipse with its turn's cosine and sine worked out once, not at every pixel.
+  const float a = -rot * engine::kDeg2Rad, ca = std::cos(a), sa = std::sin(a);
+  const float scale = std::min(radii.x, radii.y);
+  Shape(
+      [=](Vec2 p) {
+        Vec2 q = p - c;
+        q = {q.x * ca - q.y * sa, q.x * sa + q.y * ca};
+        return (Len({q.x / radii.x, q.y / radii.y}) - 1) * scale;
+      },
+      c - Vec2{m, m}, c + Vec2{m, m}, col);
 }
 
 void Raster::RoundRect(Vec2 lo, Vec2 hi, float radius, Color col) {
@@ -215,7 +329,8 @@ void Raster::Polyline(const std::vector<Vec2>& pts, float width, Color col) {
 void Raster::Polygon(const std::vector<Vec2>& pts, Color col) {
   Vec2 lo, hi;
   BoundsOf(pts, lo, hi);
-  Shape([&](Vec2 p) { return DPolygon(p, pts); }, lo, hi, col);
+  const PolygonDistance d(pts);
+  Shape(d, lo, hi, col);
 }
 
 std::vector<Vec2> Raster::StarPoints(Vec2 c, float r, float inner, int n, float rot) {
@@ -263,9 +378,27 @@ engine::Bitmap Raster::Take() {
   b.rgba.resize(px_.size());
   // Rounded half away from zero as std::lround does, without its library call a value (a
   // browser's build spends most of a big picture's time there): the float's product is exact in
-  // a double, and so is adding the half.
-  for (size_t i = 0; i < px_.size(); ++i)
-    b.rgba[i] =
-        static_cast<uint8_t>(static_cast<int>(static_cast<double>(Clamp01(px_[i]) * 255) + 0.5));
+  // a double, and so is adding the half. A pixel the same as the one before it (a gradient's
+  // row, the clear space around an icon) copies that one's bytes.
+  const float* p = px_.data();
+  uint8_t* out = b.rgba.data();
+  const auto byte = [](float v) {
+    return static_cast<uint8_t>(static_cast<int>(static_cast<double>(Clamp01(v) * 255) + 0.5));
+  };
+  uint32_t last[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < px_.size(); i += 4, p += 4, out += 4) {
+    uint32_t bits[4];
+    std::memcpy(bits, p, sizeof bits);
+    if (i > 0 && bits[0] == last[0] && bits[1] == last[1] && bits[2] == last[2] &&
+        bits[3] == last[3]) {
+      std::memcpy(out, out - 4, 4);
+      continue;
+    }
+    std::memcpy(last, bits, sizeof bits);
+    out[0] = byte(p[0]);
+    out[1] = byte(p[1]);
+    out[2] = byte(p[2]);
+    out[3] = byte(p[3]);
+  }
   return b;
 }
