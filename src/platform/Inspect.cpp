@@ -12,10 +12,34 @@ struct TypeEntry {
   std::vector<Inspect::Writer> writers;
 };
 
-// Function-local, so that registrations from other files' start-up find it constructed.
-std::vector<TypeEntry>& Registry() {
+// Function-local, so that registrations from other files' start-up find them constructed.
+std::vector<TypeEntry>& Types() {
   static std::vector<TypeEntry> types;
   return types;
+}
+
+struct Noted {
+  const char* name;
+  void (*install)(const char*, void (*)());
+  void (*write)();
+};
+
+std::vector<Noted>& NotedAtStart() {
+  static std::vector<Noted> noted;
+  return noted;
+}
+
+// The registry, with what the program's start noted installed first.
+std::vector<TypeEntry>& Registry() {
+  std::vector<Noted>& noted = NotedAtStart();
+  if (!noted.empty()) {
+    // Taken out first: each installer registers, which reads the registry again.
+    std::vector<Noted> installing;
+    installing.swap(noted);
+    for (const Noted& n : installing)
+      n.install(n.name, n.write);
+  }
+  return Types();
 }
 
 const TypeEntry* FindType(const std::string& name) {
@@ -25,6 +49,11 @@ const TypeEntry* FindType(const std::string& name) {
 }
 
 }  // namespace
+
+int Inspect::Note(const char* name, Installer install, void (*write)()) {
+  NotedAtStart().push_back({name, install, write});
+  return 0;
+}
 
 int Inspect::Register(const char* name, Test is, Writer write) {
   auto& types = Registry();

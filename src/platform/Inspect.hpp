@@ -49,15 +49,15 @@ class Inspect {
   using Test = std::function<bool(const Component&)>;
 
   /// Adds `write` to the type called `name` (created on first registration, tested by `is`).
-  /// Returns a dummy so that the macros can run it at start-up.
   static int Register(const char* name, Test is, Writer write);
+  /// What the macros run while the program starts: `write` is noted with the type's installer,
+  /// which registers it as above the first time the registry is read. A player's program never
+  /// reads it (only a tester's queries do), so its start-up makes no test or writer of the
+  /// hundred and fifty declarations; they are installed in the order they were noted. Returns a
+  /// dummy so that the macros can run it at start-up.
   template <class T>
-  static int Register(const char* name, std::function<void(const T&, nlohmann::json&)> write) {
-    return Register(
-        name, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
-        [write](const Component& c, nlohmann::json& out) {
-          write(*dynamic_cast<const T*>(&c), out);
-        });
+  static int Register(const char* name, void (*write)(const T&, nlohmann::json&)) {
+    return Note(name, &Install<T>, reinterpret_cast<void (*)()>(write));
   }
 
   /// Whether some registration used this type name.
@@ -71,6 +71,19 @@ class Inspect {
   static nlohmann::json Fields(const Component& c);
   /// {"id": …, "name": …} of an object, or null for a null or destroyed one.
   static nlohmann::json ObjectRef(const SceneObject* obj);
+
+ private:
+  using Installer = void (*)(const char* name, void (*write)());
+  static int Note(const char* name, Installer install, void (*write)());
+  template <class T>
+  static void Install(const char* name, void (*raw)()) {
+    const auto write = reinterpret_cast<void (*)(const T&, nlohmann::json&)>(raw);
+    Register(
+        name, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+        [write](const Component& c, nlohmann::json& out) {
+          write(*dynamic_cast<const T*>(&c), out);
+        });
+  }
 };
 
 // ---- value conversions ----
