@@ -1,7 +1,6 @@
 #include "platform/FileText.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,11 +12,21 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY);
   if (fd < 0) return false;
   // Sized from the file itself (a byte more, so that the read meeting its end needs no room
-  // made), and read straight into the text: in the browser each call is a call out to the page.
-  struct stat st {};
+  // made), and read straight into the text. The size comes from seeking to the end and back:
+  // in the browser those are answered from the open file, where fstat looks its path up again
+  // (a call out to the page each step of the way).
+  // A folder may answer with no size or a made-up one (ext4 says "the largest offset"): past
+  // 64 MB the text grows as it is read instead.
+  constexpr off_t kMostRoom = off_t{64} << 20;
   size_t room = 64 * 1024;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0)
-    room = static_cast<size_t>(st.st_size) + 1;
+  const off_t end = ::lseek(fd, 0, SEEK_END);
+  if (end >= 0) {
+    if (::lseek(fd, 0, SEEK_SET) != 0) {
+      ::close(fd);
+      return false;
+    }
+    if (end < kMostRoom) room = static_cast<size_t>(end) + 1;
+  }
   out.resize(room);
   size_t got = 0;
   bool failed = false;
