@@ -29,7 +29,8 @@ std::vector<float> Drawn(const ShapeCase& c, bool steep) {
   r.Clear(Color{0.1f, 0.2f, 0.3f, 0.5f});
   r.SetSteepDistances(steep);
   c.draw(r);
-  return r.pixels();
+  const auto& px = r.pixels();
+  return {px.begin(), px.end()};
 }
 
 // The painter as plainly as it can be written: one distance at every pixel's centre, and "over"
@@ -63,7 +64,8 @@ struct PlainPainter {
   }
 };
 
-size_t BitsThatDiffer(const std::vector<float>& a, const std::vector<float>& b) {
+template <class A, class B>
+size_t BitsThatDiffer(const A& a, const B& b) {
   if (a.size() != b.size()) return std::max(a.size(), b.size());
   size_t n = 0;
   for (size_t i = 0; i < a.size(); ++i)
@@ -306,16 +308,61 @@ TEST(Raster, TheBytesAreTheChannelsRoundedHalfAwayFromZero) {
   EXPECT_EQ(differ, 0u);
 }
 
-TEST(Raster, AGradientOfRowsIsEveryPixelItsRowsColour) {
-  const auto row = [](float y) { return Color{y / 40, 1 - y / 40, 0.5f, 0.25f + y / 80}; };
-  const Raster r(7, 40, row);
-  ASSERT_EQ(r.pixels().size(), 7u * 40 * 4);
-  size_t differ = 0;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 7; ++x) {
-      const float* p = &r.pixels()[(static_cast<size_t>(y) * 7 + x) * 4];
+TEST(Raster, AGradientsPixelsAndBytesAreItsRowsUnderItsShapes) {
+  // Rows of see-through and opaque colours, shapes that meet the picture's edges and each
+  // other, and blocks no shape reaches (their bytes come from the row's colour alone).
+  const auto row = [](float y) {
+    return Color{y / 70, 1 - y / 70, 0.5f, y < 30 ? 0.25f + y / 80 : 1.0f};
+  };
+  const Color red{0.9f, 0.1f, 0.15f, 1}, glass{0.2f, 0.7f, 0.9f, 0.55f};
+  const auto draw = [&](Raster& r) {
+    r.Ellipse({10, 12}, {9, 4}, glass, 30);
+    r.Star({40, 40}, 12, 0.45f, red, 5, 10);
+    r.Circle({44, 46}, 6, glass);
+    r.Circle({-2, 68}, 5, red);
+  };
+  const auto plainDraw = [&](PlainPainter& p) {
+    const auto star = Raster::StarPoints({40, 40}, 12, 0.45f, 5, 10);
+    p.Shape([](Vec2 q) { return Raster::DEllipse(q, {10, 12}, {9, 4}, 30); }, glass);
+    p.Shape([&](Vec2 q) { return Raster::DPolygon(q, star); }, red);
+    p.Shape([](Vec2 q) { return Raster::DCircle(q, {44, 46}, 6); }, glass);
+    p.Shape([](Vec2 q) { return Raster::DCircle(q, {-2, 68}, 5); }, red);
+  };
+  const int w = 61, h = 70;  // not a whole number of blocks either way
+  PlainPainter plain(w, h, Color{});
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       const Color c = row(y + 0.5f);
-      if (p[0] != c.r || p[1] != c.g || p[2] != c.b || p[3] != c.a) ++differ;
+      float* p = &plain.px[(static_cast<size_t>(y) * w + x) * 4];
+      p[0] = c.r;
+      p[1] = c.g;
+      p[2] = c.b;
+      p[3] = c.a;
     }
-  EXPECT_EQ(differ, 0u);
+  const std::vector<float> rowsOnly = plain.px;
+  plainDraw(plain);
+  ASSERT_GT(BitsThatDiffer(plain.px, rowsOnly), 0u) << "the shapes draw nothing";
+
+  Raster taken(w, h, row);
+  draw(taken);
+  const engine::Bitmap b = taken.Take();
+  ASSERT_EQ(b.rgba.size(), plain.px.size());
+  size_t bytesDiffer = 0;
+  for (size_t i = 0; i < b.rgba.size(); ++i)
+    if (b.rgba[i] != std::lround(engine::Clamp01(plain.px[i]) * 255)) ++bytesDiffer;
+  EXPECT_EQ(bytesDiffer, 0u);
+
+  Raster asked(w, h, row);
+  draw(asked);
+  EXPECT_EQ(BitsThatDiffer(asked.pixels(), plain.px), 0u);
+  // Grey, from a gradient whose pixels were never all asked for.
+  Raster grey(w, h, row);
+  draw(grey);
+  grey.Greyscale(0.25f);
+  for (size_t i = 0; i < plain.px.size(); i += 4) {
+    float l = 0.3f * plain.px[i] + 0.59f * plain.px[i + 1] + 0.11f * plain.px[i + 2];
+    l = l + (1 - l) * 0.25f;
+    plain.px[i] = plain.px[i + 1] = plain.px[i + 2] = l;
+  }
+  EXPECT_EQ(BitsThatDiffer(grey.pixels(), plain.px), 0u);
 }

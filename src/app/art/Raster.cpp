@@ -33,31 +33,57 @@ Color Hex(unsigned rgb) {
   return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, 1};
 }
 
+namespace {
+constexpr int kWriteBlock = 8;  // pixels a side of a gradient's blocks
+}  // namespace
+
 Raster::Raster(int width, int height)
     : w_(std::max(1, width)), h_(std::max(1, height)), px_(static_cast<size_t>(w_) * h_ * 4, 0) {}
 
+Raster::Raster(int width, int height, const std::function<Color(float y)>& row)
+    : w_(std::max(1, width)), h_(std::max(1, height)) {
+  px_.resize(static_cast<size_t>(w_) * h_ * 4);
+  rows_.resize(static_cast<size_t>(h_));
+  for (int y = 0; y < h_; ++y)
+    rows_[static_cast<size_t>(y)] = row(y + 0.5f);
+  blocksAcross_ = (w_ + kWriteBlock - 1) / kWriteBlock;
+  written_.assign(static_cast<size_t>(blocksAcross_) * ((h_ + kWriteBlock - 1) / kWriteBlock), 0);
+}
+
+void Raster::Write(int x0, int y0, int x1, int y1) const {
+  if (rows_.empty()) return;
+  for (int by = y0 / kWriteBlock; by <= y1 / kWriteBlock; ++by)
+    for (int bx = x0 / kWriteBlock; bx <= x1 / kWriteBlock; ++bx) {
+      uint8_t& done = written_[static_cast<size_t>(by) * blocksAcross_ + bx];
+      if (done) continue;
+      done = 1;
+      const int ex = std::min(w_, (bx + 1) * kWriteBlock),
+                ey = std::min(h_, (by + 1) * kWriteBlock);
+      for (int y = by * kWriteBlock; y < ey; ++y) {
+        const Color c = rows_[static_cast<size_t>(y)];
+        float* p = &px_[(static_cast<size_t>(y) * w_ + bx * kWriteBlock) * 4];
+        for (int x = bx * kWriteBlock; x < ex; ++x, p += 4) {
+          p[0] = c.r;
+          p[1] = c.g;
+          p[2] = c.b;
+          p[3] = c.a;
+        }
+      }
+    }
+}
+
+const Raster::FloatPixels& Raster::pixels() const {
+  Write(0, 0, w_ - 1, h_ - 1);
+  return px_;
+}
+
 void Raster::Clear(Color c) {
+  rows_.clear();
   for (size_t i = 0; i < px_.size(); i += 4) {
     px_[i] = c.r;
     px_[i + 1] = c.g;
     px_[i + 2] = c.b;
     px_[i + 3] = c.a;
-  }
-}
-
-Raster::Raster(int width, int height, const std::function<Color(float y)>& row)
-    : w_(std::max(1, width)), h_(std::max(1, height)) {
-  px_.reserve(static_cast<size_t>(w_) * h_ * 4);
-  std::vector<float> line(static_cast<size_t>(w_) * 4);
-  for (int y = 0; y < h_; ++y) {
-    const Color c = row(y + 0.5f);
-    for (size_t x = 0; x < line.size(); x += 4) {
-      line[x] = c.r;
-      line[x + 1] = c.g;
-      line[x + 2] = c.b;
-      line[x + 3] = c.a;
-    }
-    px_.insert(px_.end(), line.begin(), line.end());
   }
 }
 
@@ -67,6 +93,8 @@ void Raster::Fill(Distance d, Vec2 lo, Vec2 hi, const P& paint) {
   const int y0 = std::max(0, static_cast<int>(std::floor(lo.y - 2)));
   const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(hi.x + 2)));
   const int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(hi.y + 2)));
+  if (x0 > x1 || y0 > y1) return;
+  Write(x0, y0, x1, y1);
   // The edge is one pixel of soft coverage: 0.5 - distance at the pixel's centre.
   const auto pixel = [&](int x, int y) {
     const Vec2 p{x + 0.5f, y + 0.5f};
@@ -364,6 +392,7 @@ void Raster::Heart(Vec2 c, float size, Color col) {
 }
 
 void Raster::Greyscale(float lighten) {
+  Write(0, 0, w_ - 1, h_ - 1);
   for (size_t i = 0; i < px_.size(); i += 4) {
     float l = 0.3f * px_[i] + 0.59f * px_[i + 1] + 0.11f * px_[i + 2];
     l = l + (1 - l) * lighten;
@@ -379,26 +408,52 @@ engine::Bitmap Raster::Take() {
   // Rounded half away from zero as std::lround does, without its library call a value (a
   // browser's build spends most of a big picture's time there): the float's product is exact in
   // a double, and so is adding the half. A pixel the same as the one before it (a gradient's
-  // row, the clear space around an icon) copies that one's bytes.
-  const float* p = px_.data();
-  uint8_t* out = b.rgba.data();
+  // row, the clear space around an icon) copies that one's bytes; pixels are done in order, so
+  // the one before is always the last done.
   const auto byte = [](float v) {
     return static_cast<uint8_t>(static_cast<int>(static_cast<double>(Clamp01(v) * 255) + 0.5));
   };
+  uint8_t* out = b.rgba.data();
   uint32_t last[4] = {0, 0, 0, 0};
-  for (size_t i = 0; i < px_.size(); i += 4, p += 4, out += 4) {
-    uint32_t bits[4];
-    std::memcpy(bits, p, sizeof bits);
-    if (i > 0 && bits[0] == last[0] && bits[1] == last[1] && bits[2] == last[2] &&
-        bits[3] == last[3]) {
-      std::memcpy(out, out - 4, 4);
-      continue;
+  bool any = false;
+  const auto convert = [&](const float* p, size_t count) {
+    for (size_t i = 0; i < count; ++i, p += 4, out += 4) {
+      uint32_t bits[4];
+      std::memcpy(bits, p, sizeof bits);
+      if (any && bits[0] == last[0] && bits[1] == last[1] && bits[2] == last[2] &&
+          bits[3] == last[3]) {
+        std::memcpy(out, out - 4, 4);
+        continue;
+      }
+      any = true;
+      std::memcpy(last, bits, sizeof bits);
+      out[0] = byte(p[0]);
+      out[1] = byte(p[1]);
+      out[2] = byte(p[2]);
+      out[3] = byte(p[3]);
     }
-    std::memcpy(last, bits, sizeof bits);
-    out[0] = byte(p[0]);
-    out[1] = byte(p[1]);
-    out[2] = byte(p[2]);
-    out[3] = byte(p[3]);
+  };
+  if (rows_.empty()) {
+    convert(px_.data(), static_cast<size_t>(w_) * h_);
+    return b;
+  }
+  // A gradient's picture: the blocks no shape reached are their row's colour.
+  for (int y = 0; y < h_; ++y) {
+    const Color c = rows_[static_cast<size_t>(y)];
+    const uint8_t plain[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    const uint8_t* written = &written_[static_cast<size_t>(y / kWriteBlock) * blocksAcross_];
+    for (int bx = 0; bx < blocksAcross_; ++bx) {
+      const int x = bx * kWriteBlock, count = std::min(kWriteBlock, w_ - x);
+      if (written[bx]) {
+        convert(&px_[(static_cast<size_t>(y) * w_ + x) * 4], static_cast<size_t>(count));
+        continue;
+      }
+      for (int i = 0; i < count; ++i, out += 4)
+        std::memcpy(out, plain, 4);
+      any = true;
+      const float colour[4] = {c.r, c.g, c.b, c.a};
+      std::memcpy(last, colour, sizeof last);
+    }
   }
   return b;
 }

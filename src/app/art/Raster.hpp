@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Renderer.hpp"
@@ -35,6 +37,23 @@ class Raster {
  public:
   using Vec2 = engine::Vec2;
   using Color = engine::Color;
+  /// Allocates floats without clearing them (a gradient's picture writes each one itself).
+  template <class T>
+  struct Uncleared : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = Uncleared<U>;
+    };
+    template <class U>
+    void construct(U* p) {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... A>
+    void construct(U* p, A&&... a) {
+      ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+  };
+  using FloatPixels = std::vector<float, Uncleared<float>>;
   /// Distance from a point to the shape's edge in pixels, negative inside (any callable,
   /// borrowed for the call).
   using Distance = FunctionRef<float(Vec2)>;
@@ -43,7 +62,8 @@ class Raster {
 
   Raster(int width, int height);
   /// A picture whose first layer is a vertical gradient: every pixel its row's colour, `row(y)`
-  /// at the row's centre (made a row at a time, never cleared first).
+  /// at the row's centre. Its pixels are written only where a shape reaches (a block of 8 x 8 at
+  /// a time) or when all are asked for; `Take` makes the rest's bytes from their row's colour.
   Raster(int width, int height, const std::function<Color(float y)>& row);
   int width() const { return w_; }
   int height() const { return h_; }
@@ -119,11 +139,15 @@ class Raster {
   void Greyscale(float lighten);
   /// The finished picture.
   engine::Bitmap Take();
-  const std::vector<float>& pixels() const { return px_; }
+  /// Every pixel, straight RGBA 0..1, rows top-down.
+  const FloatPixels& pixels() const;
 
  private:
   template <class P>
   void Fill(Distance d, Vec2 lo, Vec2 hi, const P& paint);
+  // A gradient's picture: writes its row colours into the blocks of pixels x0..x1, y0..y1 that
+  // have none yet.
+  void Write(int x0, int y0, int x1, int y1) const;
   // Blends `c` over the pixel at `p` with coverage `cov` (0..1]. A full cover of an opaque colour
   // is the colour itself, as the blend's sums come out for it, without them.
   static void Blend(float* p, Color c, float cov) {
@@ -145,7 +169,12 @@ class Raster {
   }
   int w_, h_;
   bool steep_ = false;
-  std::vector<float> px_;  // straight RGBA, 0..1
+  // Straight RGBA, 0..1; a gradient's picture keeps its row colours and which blocks of 8 x 8
+  // pixels hold theirs (the others' floats are not written yet).
+  mutable FloatPixels px_;
+  std::vector<Color> rows_;
+  mutable std::vector<uint8_t> written_;
+  int blocksAcross_ = 0;
 };
 
 /// Colour helpers shared by the art.
