@@ -94,12 +94,20 @@ void Automation::RunReplayToEnd() {
 }
 
 json Automation::Handle(const std::string& line) {
+  return Answer(line, &Automation::Run);
+}
+
+json Automation::HandleRead(const std::string& line) {
+  return Answer(line, &Automation::Read);
+}
+
+json Automation::Answer(const std::string& line, json (Automation::*run)(const json&)) {
   if (line.size() > kMaxLine) return Fail("line too long (at most 1 MiB)");
   json command = json::parse(line, nullptr, false);
   if (command.is_discarded()) return Fail("not valid JSON");
   if (!command.is_object()) return Fail("each line must be one JSON object");
   try {
-    return Run(command);
+    return (this->*run)(command);
   } catch (const std::exception& ex) {
     return Fail(std::string("the command failed: ") + ex.what());
   } catch (...) {
@@ -149,6 +157,44 @@ json Automation::Run(const json& c) {
     answer["time"] = e.time().time;
     return answer;
   }
+  if (cmd == "date") {
+    auto it = c.find("date");
+    const int day = it != c.end() && it->is_string() ? PlayDays::Parse(it->get<std::string>()) : -1;
+    if (day < 0) return Fail("date needs a \"date\" written YYYY-MM-DD");
+    AutomationHooks* hooks = e.TryGet<AutomationHooks>();
+    if (!hooks || !hooks->setToday) return Fail("this run has no daily puzzle to date");
+    hooks->setToday(day);
+    answer["day"] = day;
+    return answer;
+  }
+  if (cmd == "screenshot") {
+    auto it = c.find("path");
+    if (it == c.end() || !it->is_string() || it->get<std::string>().empty())
+      return Fail("screenshot needs a \"path\"");
+    engine::Renderer* r = e.TryGet<engine::Renderer>();
+    engine::Bitmap image;
+    if (!r || !r->ReadPixels(image))
+      return Fail("no picture to save: this run has no renderer that draws pixels");
+    if (!engine::WritePng(it->get<std::string>(), image))
+      return Fail("cannot write '" + it->get<std::string>() + "'");
+    answer["path"] = it->get<std::string>();
+    answer["size"] = {image.width, image.height};
+    return answer;
+  }
+  if (cmd == "quit") {
+    quit_ = true;
+    return answer;
+  }
+  return Read(c);
+}
+
+json Automation::Read(const json& c) {
+  auto cmdIt = c.find("cmd");
+  if (cmdIt == c.end() || !cmdIt->is_string()) return Fail("missing \"cmd\" (a string)");
+  const std::string cmd = cmdIt->get<std::string>();
+  json answer = {{"ok", true}};
+  engine::Engine& e = *engine_;
+
   if (cmd == "scene") {
     answer["index"] = e.activeSceneIndex();
     answer["name"] = e.activeSceneName();
@@ -214,16 +260,6 @@ json Automation::Run(const json& c) {
     answer["values"] = hooks && hooks->values ? hooks->values() : json::object();
     return answer;
   }
-  if (cmd == "date") {
-    auto it = c.find("date");
-    const int day = it != c.end() && it->is_string() ? PlayDays::Parse(it->get<std::string>()) : -1;
-    if (day < 0) return Fail("date needs a \"date\" written YYYY-MM-DD");
-    AutomationHooks* hooks = e.TryGet<AutomationHooks>();
-    if (!hooks || !hooks->setToday) return Fail("this run has no daily puzzle to date");
-    hooks->setToday(day);
-    answer["day"] = day;
-    return answer;
-  }
   if (cmd == "logs") {
     answer["lines"] = std::move(pendingLogs_);
     answer["dropped"] = droppedLogs_;
@@ -236,24 +272,6 @@ json Automation::Run(const json& c) {
     for (engine::HapticKind k : engine::Haptics::Of(e).TakePlayed())
       played.push_back(engine::HapticName(k));
     answer["played"] = played;
-    return answer;
-  }
-  if (cmd == "screenshot") {
-    auto it = c.find("path");
-    if (it == c.end() || !it->is_string() || it->get<std::string>().empty())
-      return Fail("screenshot needs a \"path\"");
-    engine::Renderer* r = e.TryGet<engine::Renderer>();
-    engine::Bitmap image;
-    if (!r || !r->ReadPixels(image))
-      return Fail("no picture to save: this run has no renderer that draws pixels");
-    if (!engine::WritePng(it->get<std::string>(), image))
-      return Fail("cannot write '" + it->get<std::string>() + "'");
-    answer["path"] = it->get<std::string>();
-    answer["size"] = {image.width, image.height};
-    return answer;
-  }
-  if (cmd == "quit") {
-    quit_ = true;
     return answer;
   }
   return Fail("unknown command '" + cmd + "'");

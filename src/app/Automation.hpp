@@ -26,6 +26,10 @@ class Automation {
   /// Answers one input line (a JSON object). Never throws: malformed lines, unknown commands and
   /// bad arguments answer {"ok": false, "error": …}; everything else {"ok": true, …}.
   nlohmann::json Handle(const std::string& line);
+  /// As `Handle`, with only the commands that read (scene, screen, find, values, logs, haptics):
+  /// the others are unknown to it. What the page answers with, so that the browser build links
+  /// none of the commands that drive input, time, the date or files.
+  nlohmann::json HandleRead(const std::string& line);
   /// A "quit" was answered.
   bool quitRequested() const { return quit_; }
 
@@ -44,7 +48,12 @@ class Automation {
   void RunFrame();
 
  private:
+  nlohmann::json Answer(const std::string& line,
+                        nlohmann::json (Automation::*run)(const nlohmann::json&));
+  /// Every command; what it does not know it passes to `Read`.
   nlohmann::json Run(const nlohmann::json& command);
+  /// The reading commands.
+  nlohmann::json Read(const nlohmann::json& command);
   nlohmann::json Find(const std::string& type) const;
   nlohmann::json ScreenOf(const engine::SceneObject* obj) const;
 

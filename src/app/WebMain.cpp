@@ -569,7 +569,7 @@ EMSCRIPTEN_KEEPALIVE const char* pc_query(const char* json) {
     return g.answer.c_str();
   }
   if (!g.automation) g.automation = std::make_unique<Automation>(*g.engine, 0.0f);
-  nlohmann::json answer = g.automation->Handle(json);
+  nlohmann::json answer = g.automation->HandleRead(json);
   // The page's screen also says whether the game waits for the phone to turn upright, and how far
   // its clock has gone (the tests wait in the game's time, not in frames).
   if (cmd == "screen" && reads) {

@@ -248,3 +248,44 @@ TEST_F(AutomationRoad, ATesterDatesTheDailyPuzzleAndReadsItsStreakAndAPacksStrip
 }
 
 }  // namespace
+
+// The page's driver (`HandleRead`) answers the reading commands as the full driver does, and
+// knows none of those that would drive the game: no frame runs, no scene loads, no date changes.
+TEST_F(AutomationRoad, ThePagesDriverReadsAsTheFullDriverAndDrivesNothing) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  Wait(1.0);
+  Send({{"cmd", "haptics"}});  // what the first second played, so that both answers are empty
+  for (const json& read : {json{{"cmd", "scene"}}, json{{"cmd", "values"}},
+                           json{{"cmd", "find"}, {"type", "Button"}}, json{{"cmd", "screen"}},
+                           json{{"cmd", "haptics"}}, json{{"cmd", "find"}, {"type", "Nothing"}},
+                           json{{"cmd", "find"}}, json{{"cmd", "nothing"}}, json{{"cmd", 3}}}) {
+    SCOPED_TRACE(read.dump());
+    EXPECT_EQ(driver->HandleRead(read.dump()), driver->Handle(read.dump()));
+  }
+  for (const char* line : {"", "[1]", "{\"cmd\":", "{}"})
+    EXPECT_EQ(driver->HandleRead(line), driver->Handle(line)) << line;
+
+  const json before = Send({{"cmd", "screen"}});
+  const json today = Values()["Today"];
+  const int scene = SceneIndex();
+  const int64_t frame = engine->time().frameCount;
+  for (const json& drive :
+       {json{{"cmd", "step"}, {"frames", 5}}, json{{"cmd", "wait"}, {"seconds", 1}},
+        json{{"cmd", "pointer"}, {"phase", "down"}, {"x", 100}, {"y", 100}},
+        json{{"cmd", "load"}, {"index", scene == 0 ? 1 : 0}},
+        json{{"cmd", "date"}, {"date", "2031-05-05"}},
+        json{{"cmd", "screenshot"}, {"path", options.saveDir + "/shot.png"}},
+        json{{"cmd", "quit"}}}) {
+    SCOPED_TRACE(drive.dump());
+    const json answer = driver->HandleRead(drive.dump());
+    EXPECT_EQ(answer.value("ok", true), false);
+    EXPECT_EQ(answer.value("error", ""),
+              "unknown command '" + drive["cmd"].get<std::string>() + "'");
+  }
+  EXPECT_EQ(engine->time().frameCount, frame);
+  EXPECT_FALSE(driver->quitRequested());
+  EXPECT_FALSE(std::filesystem::exists(options.saveDir + "/shot.png"));
+  EXPECT_EQ(Values()["Today"], today);
+  EXPECT_EQ(Send({{"cmd", "screen"}}), before);
+  EXPECT_EQ(SceneIndex(), scene);
+}
