@@ -102,6 +102,15 @@ std::vector<uint32_t> GlyphAtlas::Decode(const std::string& text) {
   return out;
 }
 
+// The atlas's rows for glyphs that reach down to row `used`: a power of two over it (the empty
+// row below the lowest glyph is sampled with its bottom edge), 64 at least, the square at most.
+int GlyphAtlas::RowsFor(int used) {
+  int rows = 64;
+  while (rows < used + 1 && rows < kSize)
+    rows *= 2;
+  return rows;
+}
+
 // What stbtt_PackFontRanges does, with its drawing split so that it can run a share at a time.
 bool GlyphAtlas::Begin(std::vector<uint8_t> ttf) {
   if (ttf.empty()) return false;
@@ -129,8 +138,10 @@ bool GlyphAtlas::Begin(std::vector<uint8_t> ttf) {
   b.cps.assign(codepoints_.begin(), codepoints_.end());
   b.packed.assign(b.cps.size(), stbtt_packedchar{});
   b.rects.assign(b.cps.size(), stbrp_rect{});
-  pixels_.assign(static_cast<size_t>(kSize) * kSize, 0);
-  if (!stbtt_PackBegin(&b.pack, pixels_.data(), kSize, kSize, 0, kPadding, nullptr)) return false;
+  // The glyphs are placed in the whole square, but drawn into only as many rows as their places
+  // reach (see Finish); stbtt is given the pixels once they are known, so it clears none itself.
+  pixels_.clear();
+  if (!stbtt_PackBegin(&b.pack, nullptr, kSize, kSize, 0, kPadding, nullptr)) return false;
   b.open = true;
   b.range.font_size = kBakePx;
   b.range.array_of_unicode_codepoints = b.cps.data();
@@ -144,6 +155,11 @@ bool GlyphAtlas::Begin(std::vector<uint8_t> ttf) {
     else if (b.missing < 0 && stbtt_FindGlyphIndex(&b.info, b.cps[i]) == 0)
       b.missing = static_cast<int>(i);
   stbtt_PackFontRangesPackRects(&b.pack, b.rects.data(), n);
+  int reach = 0;  // rows
+  for (const stbrp_rect& r : b.rects)
+    if (r.was_packed) reach = std::max(reach, r.y + r.h);
+  pixels_.assign(static_cast<size_t>(kSize) * RowsFor(reach), 0);
+  b.pack.pixels = pixels_.data();
   return true;
 }
 
@@ -196,9 +212,7 @@ void GlyphAtlas::Finish() {
   // texture), and the empty row below the lowest glyph, which its bottom edge is sampled with.
   // A power of two, so that texture coordinates and the smaller levels of the texture meet the
   // same pixels as in the whole square.
-  height_ = 64;
-  while (height_ < used + 1 && height_ < kSize)
-    height_ *= 2;
+  height_ = RowsFor(used);
   pixels_.resize(static_cast<size_t>(kSize) * height_);
   pixels_.shrink_to_fit();
   ok_ = true;

@@ -73,6 +73,7 @@ class GlyphAtlas {
   bool Begin(std::vector<uint8_t> ttf);
   bool Draw(int glyphs);
   void Finish();
+  static int RowsFor(int used);
   const Glyph& Find(uint32_t cp) const;
   float Advance(uint32_t cp) const { return Find(cp).advance; }
 
