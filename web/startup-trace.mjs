@@ -4,7 +4,9 @@
 // TRACE_OUT=file.json also writes the whole trace, TRACE_CATEGORIES=a,b adds trace categories
 // (gpu, viz, ...), THROTTLE=1 applies Lighthouse's slow profile (below), PROFILE=N
 // lists the N functions that took the most time, TRACE_AFTER=MS traces that long after the first
-// frame (default 300). A tool for the start-up's long tasks.
+// frame (default 300), EXTRA_ARGS='--switch ...' starts the browser with more switches (e.g.
+// --js-flags=--no-wasm-lazy-compilation: every function compiled while the program downloads,
+// instead of at its first call). A tool for the start-up's long tasks.
 //
 //   node web/startup-trace.mjs SITE_DIR [MIN_MS]
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -18,7 +20,9 @@ const min = Number(process.argv[3] || 8);
 const server = await serve(site, 0, '127.0.0.1');
 const url = `http://127.0.0.1:${server.address().port}/`;
 const profile = mkdtempSync(join(tmpdir(), 'pc-trace-'));
-const context = await launchPhone(profile);
+const context = await launchPhone(profile, {
+  args: process.env.EXTRA_ARGS ? process.env.EXTRA_ARGS.split(' ') : [],
+});
 try {
   const warm = await context.newPage();
   await warm.evaluate(() => !!document.createElement('canvas').getContext('webgl2'));
