@@ -51,18 +51,6 @@ AnimationClip Seated(float length, float sway, float frequency, const char* sway
 
 }  // namespace
 
-Appearance FigureTemplate::LooksOf(const NpcInfo& character) {
-  Appearance look;
-  const auto& a = character.appearance;
-  look.skin = Appearance::ParseColor(a.skin, look.skin);
-  look.hair = Appearance::ParseColor(a.hair, look.hair);
-  look.shirt = Appearance::ParseColor(a.shirt, look.shirt);
-  if (!a.hairStyle.empty()) look.hairStyle = a.hairStyle;
-  if (!a.accessory.empty()) look.accessory = a.accessory;
-  if (!a.hat.empty()) look.hat = a.hat;
-  return look;
-}
-
 engine::SceneObject* FigureTemplate::Build(engine::Engine& e, const NpcInfo& character,
                                            int seatLayerMask) {
   engine::SceneObject* root = e.CreateObject("Figure:" + character.id);
@@ -76,7 +64,7 @@ engine::SceneObject* FigureTemplate::Build(engine::Engine& e, const NpcInfo& cha
   engine::SceneObject* model = Empty(e, "Model", body);
   auto* anim = model->AddComponent<engine::Animator>();
   anim->SetRuntimeAnimatorController(Controller(true));
-  BuildFigureVisual(e, model->transform(), LooksOf(character));
+  BuildFigureVisual(e, model->transform(), Appearance::Of(character));
 
   engine::SceneObject* bubble = Empty(e, "Bubble", model, {0, 1.55f, 0});
   auto* mood = bubble->AddComponent<EmojiControl>();
@@ -124,7 +112,7 @@ engine::SceneObject* FigureTemplate::BuildWalker(engine::Engine& e, const NpcInf
   engine::SceneObject* model = Empty(e, "Model", root);
   auto* anim = model->AddComponent<engine::Animator>();
   anim->SetRuntimeAnimatorController(Controller(true));
-  BuildFigureVisual(e, model->transform(), LooksOf(character));
+  BuildFigureVisual(e, model->transform(), Appearance::Of(character));
   return root;
 }
 

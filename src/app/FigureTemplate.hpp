@@ -7,7 +7,6 @@
 #include "platform/Engine.hpp"
 
 class NpcInfo;
-struct Appearance;
 
 /// The figure's object tree (names for tests and clips):
 ///   "Figure:<id>" (`worldicon`) > "Offset" (`offsetPase`) > "Body" (`Visual`) > "Model"
@@ -27,6 +26,4 @@ class FigureTemplate {
   /// The figures' animator controller of `pack_1` scenes (`firstPack`) or of every other pack.
   /// States: "Hover" (dragged), "Idle", "Idle1", "Idle2" (seated, by "AnimeID"), "Fall", "Win".
   static std::shared_ptr<const engine::AnimatorController> Controller(bool firstPack);
-  /// The art's looks of a character of the cast.
-  static Appearance LooksOf(const NpcInfo& character);
 };

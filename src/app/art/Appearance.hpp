@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/NpcInfo.hpp"
 #include "platform/Math.hpp"
 
 /// One character's looks. Unknown style words draw as the first choice of their list.
@@ -20,4 +21,7 @@ struct Appearance {
 
   /// Parses "#rrggbb" (or "#rrggbbaa"); `fallback` when the text is not such a colour.
   static engine::Color ParseColor(const std::string& text, engine::Color fallback);
+  /// The looks a character's cast entry gives: a colour that is no colour, or a style left out,
+  /// keeps the default look.
+  static Appearance Of(const NpcInfo& character);
 };

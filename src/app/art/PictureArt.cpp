@@ -860,19 +860,8 @@ bool PictureArt::LoadCharacters() {
 }
 
 void PictureArt::AddCharacters(const std::vector<std::unique_ptr<NpcInfo>>& cast) {
-  // As LoadCharacters reads them: a colour that is no colour, or a style left out, keeps the
-  // default look.
-  for (const auto& npc : cast) {
-    const NpcInfo::Appearance& authored = npc->appearance;
-    Appearance a;
-    a.skin = Appearance::ParseColor(authored.skin, a.skin);
-    a.hair = Appearance::ParseColor(authored.hair, a.hair);
-    a.shirt = Appearance::ParseColor(authored.shirt, a.shirt);
-    if (!authored.hairStyle.empty()) a.hairStyle = authored.hairStyle;
-    if (!authored.accessory.empty()) a.accessory = authored.accessory;
-    if (!authored.hat.empty()) a.hat = authored.hat;
-    characters_[npc->id] = a;
-  }
+  for (const auto& npc : cast)
+    characters_[npc->id] = Appearance::Of(*npc);
 }
 
 const std::vector<std::string>& PictureArt::IconNames() {
