@@ -101,13 +101,16 @@ json Automation::HandleRead(const std::string& line) {
   return Answer(line, &Automation::Read);
 }
 
-json Automation::Answer(const std::string& line, json (Automation::*run)(const json&)) {
+json Automation::Answer(const std::string& line,
+                        json (Automation::*run)(const json&, const std::string&)) {
   if (line.size() > kMaxLine) return Fail("line too long (at most 1 MiB)");
   json command = json::parse(line, nullptr, false);
   if (command.is_discarded()) return Fail("not valid JSON");
   if (!command.is_object()) return Fail("each line must be one JSON object");
+  auto cmdIt = command.find("cmd");
+  if (cmdIt == command.end() || !cmdIt->is_string()) return Fail("missing \"cmd\" (a string)");
   try {
-    return (this->*run)(command);
+    return (this->*run)(command, cmdIt->get<std::string>());
   } catch (const std::exception& ex) {
     return Fail(std::string("the command failed: ") + ex.what());
   } catch (...) {
@@ -115,10 +118,7 @@ json Automation::Answer(const std::string& line, json (Automation::*run)(const j
   }
 }
 
-json Automation::Run(const json& c) {
-  auto cmdIt = c.find("cmd");
-  if (cmdIt == c.end() || !cmdIt->is_string()) return Fail("missing \"cmd\" (a string)");
-  const std::string cmd = cmdIt->get<std::string>();
+json Automation::Run(const json& c, const std::string& cmd) {
   json answer = {{"ok", true}};
   engine::Engine& e = *engine_;
 
@@ -185,13 +185,10 @@ json Automation::Run(const json& c) {
     quit_ = true;
     return answer;
   }
-  return Read(c);
+  return Read(c, cmd);
 }
 
-json Automation::Read(const json& c) {
-  auto cmdIt = c.find("cmd");
-  if (cmdIt == c.end() || !cmdIt->is_string()) return Fail("missing \"cmd\" (a string)");
-  const std::string cmd = cmdIt->get<std::string>();
+json Automation::Read(const json& c, const std::string& cmd) {
   json answer = {{"ok", true}};
   engine::Engine& e = *engine_;
 

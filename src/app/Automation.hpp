@@ -48,12 +48,14 @@ class Automation {
   void RunFrame();
 
  private:
+  /// Parses `line` and hands the command and its name ("cmd") to `run`.
   nlohmann::json Answer(const std::string& line,
-                        nlohmann::json (Automation::*run)(const nlohmann::json&));
+                        nlohmann::json (Automation::*run)(const nlohmann::json&,
+                                                          const std::string&));
   /// Every command; what it does not know it passes to `Read`.
-  nlohmann::json Run(const nlohmann::json& command);
+  nlohmann::json Run(const nlohmann::json& command, const std::string& cmd);
   /// The reading commands.
-  nlohmann::json Read(const nlohmann::json& command);
+  nlohmann::json Read(const nlohmann::json& command, const std::string& cmd);
   nlohmann::json Find(const std::string& type) const;
   nlohmann::json ScreenOf(const engine::SceneObject* obj) const;
 
