@@ -281,18 +281,8 @@ float Raster::PolygonDistance::operator()(Vec2 p) const {
       return Walk(p, near.data(), near.size(), across.data(), across.size());
     }
   }
-  // Every edge, in one pass.
-  float d = Dot2(p - pts_[0], p - pts_[0]);
-  float s = 1;
-  for (const Edge& g : edges_) {
-    const Vec2 w = p - g.a;
-    const float t = Clamp(Dot2(w, g.e) / g.ee, 0.0f, 1.0f);
-    const Vec2 b = w - g.e * t;
-    d = std::min(d, Dot2(b, b));
-    const bool c1 = p.y >= g.a.y, c2 = p.y<g.toY, c3 = g.e.x * w.y> g.e.y * w.x;
-    if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-  }
-  return s * std::sqrt(d);
+  // A polygon of few points, or a point away from it: every edge.
+  return DPolygon(p, pts_);
 }
 
 namespace {
