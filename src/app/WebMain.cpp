@@ -572,7 +572,7 @@ EMSCRIPTEN_KEEPALIVE const char* pc_query(const char* json) {
   nlohmann::json answer = g.automation->HandleRead(json);
   // The page's screen also says whether the game waits for the phone to turn upright, and how far
   // its clock has gone (the tests wait in the game's time, not in frames).
-  if (cmd == "screen" && reads) {
+  if (cmd == "screen") {
     answer["paused"] = g.paused;
     answer["frame"] = g.engine->time().frameCount;
     answer["time"] = g.engine->time().time;

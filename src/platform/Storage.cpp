@@ -26,10 +26,10 @@ namespace {
 // Marks our temporary files; anything carrying it at start is what a crash left behind.
 constexpr const char* kTempMark = ".tmp-";
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(int fd, const char* data, size_t size) {
   size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+  while (done < size) {
+    ssize_t n = ::write(fd, data + done, size - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -64,7 +64,7 @@ bool CopyFile(const std::string& from, const std::string& to) {
       ok = n == 0;
       break;
     }
-    if (!WriteAll(out, chunk.substr(0, static_cast<size_t>(n)))) {
+    if (!WriteAll(out, chunk.data(), static_cast<size_t>(n))) {
       ok = false;
       break;
     }
@@ -244,7 +244,7 @@ bool Storage::Write(const std::string& fileName, const nlohmann::json& doc) {
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC, 0644);
   if (fd < 0) return fail("write");
-  if (!WriteAll(fd, data)) {
+  if (!WriteAll(fd, data.data(), data.size())) {
     ::close(fd);
     return fail("write");
   }

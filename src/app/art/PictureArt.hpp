@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string>
-
 #include <vector>
 
 #include "app/art/Appearance.hpp"
