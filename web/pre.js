@@ -1,9 +1,26 @@
 // Runs before the game's main: mounts the persistent save folder (IndexedDB) and loads it, so
 // that the first value the game reads is the stored one. Also keeps the write-back state that
 // the game's storage drives after every save (see src/platform/web/WebStore.cpp).
+
+// The save folder's database is opened while the game's program still downloads, instead of
+// after it has arrived: on a first visit the browser creates it, which holds the start-up for
+// tens of milliseconds. The file system's library (defined further down this script, hence the
+// turn) keeps it open for the reads and writes below; a failure here is met again, and reported,
+// by the first of them.
+var pcSaveFolder = '/save';
+var pcSaveDatabase = typeof indexedDB === 'undefined' ? Promise.resolve() :
+    Promise.resolve().then(function () {
+      return new Promise(function (opened) {
+        try {
+          IDBFS.getDB(pcSaveFolder, function () { opened(); });
+        } catch (e) {
+          opened();
+        }
+      });
+    });
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  var folder = '/save';
+  var folder = pcSaveFolder;
   var store = {
     persistent: false,
     running: false,
@@ -39,10 +56,12 @@ Module['preRun'].push(function () {
     return;
   }
   addRunDependency('pc-save-folder');
-  FS.syncfs(true, function (err) {
-    if (err) console.warn('placecards: the saved progress cannot be read', err);
-    else store.persistent = true;
-    removeRunDependency('pc-save-folder');
+  pcSaveDatabase.then(function () {
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('placecards: the saved progress cannot be read', err);
+      else store.persistent = true;
+      removeRunDependency('pc-save-folder');
+    });
   });
   // A last write-back when the page goes away (the game also writes back after every save).
   window.addEventListener('pagehide', function () { store.sync(); });
