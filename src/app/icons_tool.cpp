@@ -8,6 +8,7 @@
 #include "app/art/AppIcon.hpp"
 #include "app/art/PictureArt.hpp"
 #include "content/DataFolder.hpp"
+#include "platform/PngPacker.hpp"
 #include "platform/Renderer.hpp"
 
 namespace {
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(out, ec);
   for (const IconFile& f : kFiles) {
     const std::string path = (out / f.name).string();
-    if (!engine::WritePng(path, AppIcon::Draw(art, f.size, f.shape))) {
+    // At most 256 colours: the icons are flat art with smooth edges, so a palette keeps every
+    // pixel within a step or two of its drawn colour and halves the files a first visit sends.
+    const engine::Bitmap icon = AppIcon::Draw(art, f.size, f.shape);
+    if (!engine::PngPacker::Write(path, engine::PngPacker::FewerColours(icon, 256))) {
       std::fprintf(stderr, "placecards-icons: cannot write %s\n", path.c_str());
       return 1;
     }

@@ -8,6 +8,7 @@
 
 #include "app/art/AppIcon.hpp"
 #include "app/art/PictureArt.hpp"
+#include "platform/PngPacker.hpp"
 #include "support/TestPaths.hpp"
 
 namespace {
@@ -79,6 +80,23 @@ TEST(AppIcon, ShowsTheCharactersFaceOnItsCard) {
     for (int x = 80; x < 112; ++x)
       if (ColourGap(At(withFace, x, y), At(noFace, x, y)) > 40) ++differ;
   EXPECT_GT(differ, 30 * 32 / 2);
+}
+
+// The manifest's 192 px icon is what a browser fetches beside the game on a first visit: its file
+// stays a few kilobytes, every pixel within a few steps of the drawn icon.
+TEST(AppIcon, TheManifestsIconPacksSmallAndLooksTheSame) {
+  const engine::Bitmap icon = AppIcon::Draw(ShippedArt(), 192, AppIcon::Shape::Rounded);
+  const engine::Bitmap packed = engine::PngPacker::FewerColours(icon, 256);
+  EXPECT_LE(engine::PngPacker::Encode(packed).size(), 8u * 1024);
+  double total = 0;
+  for (int y = 0; y < 192; ++y)
+    for (int x = 0; x < 192; ++x) {
+      const uint8_t *a = At(icon, x, y), *b = At(packed, x, y);
+      ASSERT_EQ(a[3] == 0, b[3] == 0) << x << "," << y;
+      if (a[3] == 0) continue;
+      total += std::max(ColourGap(a, b), std::abs(a[3] - b[3]));
+    }
+  EXPECT_LT(total / (192 * 192), 1.0) << "the mean step from the drawn colours";
 }
 
 }  // namespace
