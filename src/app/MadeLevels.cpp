@@ -10,6 +10,22 @@
 #include "content/SharedInt.hpp"
 #include "puzzle/DailyPuzzle.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+
+namespace {
+// The browser's local date as year * 10000 + month * 100 + day. The C library's local time would
+// first read the time zone's names through the browser's internationalization (a slow first call
+// on a phone, in the start-up), for a date the browser's clock gives at once.
+// clang-format off
+EM_JS(int, pc_local_date, (), {
+  var d = new Date();
+  return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
+});
+// clang-format on
+}  // namespace
+#endif
+
 CharacterNames MadeLevels::Cast(const GameContent& content) {
   CharacterNames cast;
   for (const auto& c : content.characters)
@@ -18,6 +34,10 @@ CharacterNames MadeLevels::Cast(const GameContent& content) {
 }
 
 int MadeLevels::TodayFromClock() {
+#ifdef __EMSCRIPTEN__
+  const int date = pc_local_date();
+  return PlayDays::DayNumber(date / 10000, date / 100 % 100, date % 100);
+#else
   const std::time_t now = std::time(nullptr);
   std::tm local{};
 #ifdef _WIN32
@@ -26,6 +46,7 @@ int MadeLevels::TodayFromClock() {
   localtime_r(&now, &local);
 #endif
   return PlayDays::DayNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+#endif
 }
 
 namespace {

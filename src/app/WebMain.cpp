@@ -26,6 +26,7 @@
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
 #include "platform/Renderer.hpp"
+#include "platform/SaveFile.hpp"
 #include "platform/Screen.hpp"
 #include "platform/Storage.hpp"
 #include "platform/gl/GlDevice.hpp"
@@ -87,6 +88,10 @@ struct WebGame {
   int settlingFrames = 0;
   // The scene load asked for may be built: the scene before it has had a frame (or there is none).
   bool loadDue = true;
+  // Held while the first scenes load and settle: what their wakes save (a new player's defaults,
+  // the stars marker) reaches the save file, and IndexedDB, in one write when they are done,
+  // instead of one write (and one write-back) each.
+  std::unique_ptr<engine::SaveFile::Batch> startUpSaves;
   int framesShown = 0;
   int shaderPolls = 0;
   int initStep = 0;
@@ -273,15 +278,19 @@ void StartUpTask(void*) {
   WebGame& g = *game;
   constexpr double kTaskMs = 6;
   const double begin = emscripten_get_now();
+  // One clock reading a turn: a turn starts where the last one ended (its time then includes the
+  // record of the one before, a small fraction of a millisecond).
+  double t = begin;
   bool first = true;
   while (g.step < g.steps.size()) {
     StartStep& step = g.steps[g.step];
-    const double t = emscripten_get_now();
     if (!first && t - begin + step.lastMs > kTaskMs) break;
     first = false;
     g.turn.clear();
     const StepResult r = step.run();
-    step.lastMs = emscripten_get_now() - t;
+    const double end = emscripten_get_now();
+    step.lastMs = end - t;
+    t = end;
     pc_page_step(g.turn.empty() ? step.what : g.turn.c_str(), step.lastMs);
     if (r == StepResult::kFailed) return;
     if (r == StepResult::kDone) ++g.step;
@@ -479,6 +488,7 @@ void PlanStartUp(WebGame& g) {
   // scene load is built in one step and its objects woken a few a step after it, so no step
   // holds the page for long.
   step("first scene", [&g] {
+    g.startUpSaves = std::make_unique<engine::SaveFile::Batch>(*g.engine);
     g.engine->HoldSceneLoads(true);
     g.engine->LoadScene(g.engine->FirstSceneIndex());
     return StepResult::kDone;
@@ -510,6 +520,7 @@ void PlanStartUp(WebGame& g) {
       if (e.sceneRequested()) return StepResult::kAgain;
     }
     e.HoldSceneLoads(false);
+    g.startUpSaves.reset();
     return StepResult::kDone;
   });
   // The settled scene drawn once, small, with a plain stand-in for every picture not made yet,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "platform/Engine.hpp"
 
@@ -14,7 +15,13 @@ Log& Log::Of(Engine& e) {
 }
 
 void Log::Write(LogLevel level, const std::string& text) {
-  if (echo_) std::fprintf(stderr, "%s\n", text.c_str());
+  if (echo_) {
+    // One write of the line as text (up to a stray NUL), without the formatted-print machinery:
+    // in the browser that is a large function compiled on its first call, for one line.
+    std::string line(text.c_str());
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+  }
   if (lines_.size() >= 2 * kKeptLines) {
     const size_t drop = lines_.size() - kKeptLines;
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));

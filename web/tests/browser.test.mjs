@@ -167,6 +167,42 @@ test('the page loads into a WebGL 2 canvas that fills the phone and draws the le
   assert.ok(look.lit > 0.5, `most of the screen is drawn, got ${look.lit}`);
 });
 
+test('a new player\'s start-up saves are in IndexedDB as the game holds them', async () => {
+  // The start-up writes what its scenes save once, when they have settled: that write must reach
+  // the store whole (the defaults, and the marker that old stars were shared out).
+  await until(page, () => page.evaluate(() => Module.ccall('pc_pending_saves', 'number', [], []) === 0),
+    'the saves to be stored');
+  const stored = await page.evaluate(() => new Promise((done, fail) => {
+    const open = indexedDB.open('/save');
+    open.onerror = () => fail(String(open.error));
+    open.onsuccess = () => {
+      const get = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/save.json');
+      get.onerror = () => fail(String(get.error));
+      get.onsuccess = () => done(get.result ? new TextDecoder().decode(get.result.contents) : null);
+    };
+  }));
+  assert.ok(stored, 'no save.json in IndexedDB');
+  const file = JSON.parse(stored);
+  const held = await values();
+  assert.equal(file.DataStarsShared, 1);
+  assert.equal(file.DataCoins, held.Coins);
+  assert.equal(file.DataCurrentLevel, held.CurrentLevel);
+  assert.equal(file.DataPack1Unlocked, true);
+});
+
+test('today\'s puzzle is dated by the phone\'s own calendar', async () => {
+  // Days since 1 January 1970 of the browser's local date, read before and after (a test run
+  // that crosses midnight sees either day).
+  const localDay = () => page.evaluate(() => {
+    const d = new Date();
+    return Math.round(Date.UTC(d.getFullYear(), d.getMonth(), d.getDate()) / 86400000);
+  });
+  const before = await localDay();
+  const today = (await values()).Today;
+  const after = await localDay();
+  assert.ok(today === before || today === after, `Today is ${today}, the page's date ${before}`);
+});
+
 test('a new player seats the first character with a real one-finger drag', async () => {
   const v = await values();
   assert.equal(v.TutorialStep1, false, 'a fresh profile is a new player');
