@@ -73,6 +73,9 @@ struct WebGame {
   // What the step running now names its turn in the start-up's record, when it says more than
   // the step's name (a picture's name, a scene's build or wake).
   std::string turn;
+  // This task's turns not handed to the page's record yet: their names, a line each, and times.
+  std::string turnNames;
+  std::vector<double> turnMs;
   std::unique_ptr<engine::GlyphAtlas> font, bold;
   std::unique_ptr<engine::GlDevice> device;
   std::shared_ptr<PictureArt> art;
@@ -141,6 +144,13 @@ EM_JS(int, pc_page_turned, (), {
 // look at the start-up (web/startup-trace.mjs).
 EM_JS(void, pc_page_step, (const char* what, double ms), {
   (Module.pcStartUpSteps = Module.pcStartUpSteps || []).push([UTF8ToString(what), ms]);
+});
+// The same for the `count` turns of one start-up task at once: `names` has a name a line, `ms`
+// their times.
+EM_JS(void, pc_page_steps, (const char* names, const double* ms, int count), {
+  var list = Module.pcStartUpSteps = Module.pcStartUpSteps || [];
+  var text = UTF8ToString(names).split('\n');
+  for (var i = 0; i < count; ++i) list.push([text[i], HEAPF64[(ms >> 3) + i]]);
 });
 // The start-up's next task, queued at once behind what the browser has to do meanwhile: a
 // message on a channel of the page's own. The runtime's setImmediate posts its message to the
@@ -278,28 +288,34 @@ void StartUpTask(void*) {
   WebGame& g = *game;
   constexpr double kTaskMs = 6;
   const double begin = emscripten_get_now();
-  // One clock reading a turn: a turn starts where the last one ended (its time then includes the
-  // record of the one before, a small fraction of a millisecond).
+  // One clock reading a turn: a turn starts where the last one ended.
   double t = begin;
   bool first = true;
+  StepResult r = StepResult::kDone;
   while (g.step < g.steps.size()) {
     StartStep& step = g.steps[g.step];
     if (!first && t - begin + step.lastMs > kTaskMs) break;
     first = false;
     g.turn.clear();
-    const StepResult r = step.run();
+    r = step.run();
     const double end = emscripten_get_now();
     step.lastMs = end - t;
     t = end;
-    pc_page_step(g.turn.empty() ? step.what : g.turn.c_str(), step.lastMs);
-    if (r == StepResult::kFailed) return;
+    if (!g.turnMs.empty()) g.turnNames += '\n';
+    g.turnNames += g.turn.empty() ? step.what : g.turn;
+    g.turnMs.push_back(step.lastMs);
+    if (r == StepResult::kFailed || r == StepResult::kNextFrame) break;
     if (r == StepResult::kDone) ++g.step;
-    if (r == StepResult::kNextFrame) {
-      emscripten_async_call(StartUpTask, nullptr, 16);
-      return;
-    }
   }
-  if (g.step < g.steps.size()) pc_page_next_task();
+  // The task's turns go to the page's record in one call, not one call each.
+  pc_page_steps(g.turnNames.c_str(), g.turnMs.data(), static_cast<int>(g.turnMs.size()));
+  g.turnNames.clear();
+  g.turnMs.clear();
+  if (r == StepResult::kFailed) return;
+  if (r == StepResult::kNextFrame)
+    emscripten_async_call(StartUpTask, nullptr, 16);
+  else if (g.step < g.steps.size())
+    pc_page_next_task();
 }
 
 void Frame() {
