@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -291,7 +292,12 @@ std::shared_ptr<Bitmap> Portrait(const Appearance& a) {
 
 // ---- icons (128 x 128) ----
 
-using IconFn = std::function<void(Raster&)>;
+// An icon: its name and what draws it. A table written out whole in the program, so the first icon
+// asked for builds no map of names first.
+struct Icon {
+  std::string_view name;
+  void (*draw)(Raster&);
+};
 
 void Arrow(Raster& r, float rotDeg, Color c) {
   float a = rotDeg * engine::kDeg2Rad;
@@ -346,272 +352,269 @@ void Face(Raster& r, Color c, int mood) {
   }
 }
 
-const std::map<std::string, IconFn>& Icons() {
-  static const std::map<std::string, IconFn> icons = {
-      {"heart",
-       [](Raster& r) {
-         const Raster::PolygonDistance heart(Raster::HeartPoints({64, 66}, 100));
-         Outlined(r, heart, {10, 12}, {118, 116}, Palette::kRed);
-         Gloss(r, heart, {10, 12}, {118, 116});
-       }},
-      {"heart_empty",
-       [](Raster& r) {
-         const Raster::PolygonDistance heart(Raster::HeartPoints({64, 66}, 100));
-         Outlined(r, heart, {10, 12}, {118, 116}, Color{0.86f, 0.82f, 0.80f, 1});
-       }},
-      {"star",
-       [](Raster& r) {
-         auto pts = Raster::StarPoints({64, 68}, 56, 0.48f, 5, 0);
-         auto d = [&](Vec2 p) { return Raster::DPolygon(p, pts) - 3; };
-         Outlined(r, d, {6, 8}, {122, 122}, Palette::kGold);
-         Gloss(r, d, {6, 8}, {122, 122});
-       }},
-      {"star_empty",
-       [](Raster& r) {
-         auto pts = Raster::StarPoints({64, 68}, 56, 0.48f, 5, 0);
-         Outlined(
-             r, [&](Vec2 p) { return Raster::DPolygon(p, pts) - 3; }, {6, 8}, {122, 122},
-             Palette::kGrey);
-       }},
-      {"coin",
-       [](Raster& r) {
-         auto d = [](Vec2 p) { return Raster::DCircle(p, {64, 64}, 52); };
-         Outlined(r, d, {12, 12}, {116, 116}, Palette::kGoldDark);
-         r.Circle({64, 60}, 46, Palette::kGold);
-         r.Ring({64, 60}, 34, 5, Palette::kGoldDark);
-         r.Star({64, 60}, 20, 0.5f, Shade(Palette::kGold, 1.3f));
-       }},
-      {"lens",
-       [](Raster& r) {
-         r.Line({78, 78}, {112, 112}, 22, Palette::kInk);
-         r.Line({80, 80}, {110, 110}, 12, Palette::kWood);
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return std::fabs(Raster::DCircle(p, {54, 54}, 34)) - 8;
-             },
-             {12, 12}, {96, 96}, Color{0.85f, 0.87f, 0.9f, 1});
-         r.Circle({54, 54}, 27, Color{0.7f, 0.9f, 1, 0.6f});
-         r.Circle({44, 44}, 8, Color{1, 1, 1, 0.8f});
-       }},
-      {"compass",
-       [](Raster& r) {
-         auto d = [](Vec2 p) { return Raster::DCircle(p, {64, 64}, 50); };
-         Outlined(r, d, {14, 14}, {114, 114}, Palette::kCream);
-         r.Ring({64, 64}, 42, 4, Palette::kGoldDark);
-         r.Polygon({{64, 22}, {76, 64}, {52, 64}}, Palette::kRed);
-         r.Polygon({{64, 106}, {76, 64}, {52, 64}}, Palette::kBlue);
-         r.Circle({64, 64}, 7, Palette::kInk);
-       }},
-      {"zoom_out",
-       [](Raster& r) {
-         // Four corners pulled outwards: the whole scene back in the frame.
-         for (float sx : {-1.0f, 1.0f})
-           for (float sy : {-1.0f, 1.0f}) {
-             Vec2 c{64 + sx * 40, 64 + sy * 40};
-             Vec2 h{c.x - sx * 26, c.y};
-             Vec2 v{c.x, c.y - sy * 26};
-             r.Line(c, h, 20, Palette::kInk);
-             r.Line(c, v, 20, Palette::kInk);
-             r.Line(c, h, 10, Palette::kBlue);
-             r.Line(c, v, 10, Palette::kBlue);
-           }
-         r.RoundRect({44, 48}, {84, 80}, 6, Palette::kInk);
-         r.RoundRect({48, 52}, {80, 76}, 4, Palette::kGreen);
-       }},
-      {"lock",
-       [](Raster& r) {
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return std::fabs(Raster::DCircle(p, {64, 52}, 26)) - 7;
-             },
-             {30, 20}, {98, 64}, Palette::kGrey);
-         auto d = [](Vec2 p) { return Raster::DRoundRect(p, {26, 56}, {102, 116}, 14); };
-         Outlined(r, d, {26, 56}, {102, 116}, Palette::kGold);
-         r.Circle({64, 80}, 9, Palette::kInk);
-         r.RoundRect({60, 82}, {68, 100}, 3, Palette::kInk);
-       }},
-      {"bullet",
-       [](Raster& r) {
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return Raster::DCircle(p, {64, 64}, 36);
-             },
-             {28, 28}, {100, 100}, Palette::kCream, 8);
-       }},
-      {"bullet_solved",
-       [](Raster& r) {
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return Raster::DCircle(p, {64, 64}, 36);
-             },
-             {28, 28}, {100, 100}, Palette::kGreen, 8);
-         r.Polyline({{46, 64}, {60, 78}, {84, 50}}, 10, Palette::kCream);
-       }},
-      {"hand",
-       [](Raster& r) {
-         auto d = [](Vec2 p) {
-           float palm = Raster::DRoundRect(p, {34, 60}, {98, 118}, 22);
-           float finger = Raster::DSegment(p, {50, 18}, {50, 70}) - 11;
-           float k1 = Raster::DSegment(p, {68, 56}, {68, 72}) - 10;
-           float k2 = Raster::DSegment(p, {84, 60}, {84, 74}) - 9;
-           float thumb = Raster::DSegment(p, {30, 84}, {40, 96}) - 10;
-           return std::min({palm, finger, k1, k2, thumb});
-         };
-         Outlined(r, d, {18, 6}, {110, 122}, Color{1, 0.88f, 0.76f, 1}, 6);
-         r.RoundRect({36, 106}, {96, 120}, 6, Palette::kBlue);
-       }},
-      {"gear",
-       [](Raster& r) {
-         auto d = [](Vec2 p) {
-           Vec2 q = p - Vec2{64, 64};
-           float a = std::atan2(q.y, q.x);
-           float teeth = 44 + 8 * engine::Clamp(std::cos(a * 8) * 3, -1.0f, 1.0f);
-           float outer = std::sqrt(q.x * q.x + q.y * q.y) - teeth;
-           float hole = 16 - std::sqrt(q.x * q.x + q.y * q.y);
-           return std::max(outer, hole);
-         };
-         r.SetSteepDistances(true);
-         Outlined(r, d, {6, 6}, {122, 122}, Palette::kGrey, 5);
-       }},
-      {"switch_on",
-       [](Raster& r) {
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return Raster::DRoundRect(p, {8, 36}, {120, 92}, 28);
-             },
-             {8, 36}, {120, 92}, Palette::kGreen);
-         r.Circle({92, 64}, 22, Palette::kCream);
-       }},
-      {"switch_off",
-       [](Raster& r) {
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return Raster::DRoundRect(p, {8, 36}, {120, 92}, 28);
-             },
-             {8, 36}, {120, 92}, Palette::kGrey);
-         r.Circle({36, 64}, 22, Palette::kCream);
-       }},
-      {"arrow", [](Raster& r) { Arrow(r, -90, Palette::kOrange); }},
-      {"arrow_right", [](Raster& r) { Arrow(r, 0, Palette::kOrange); }},
-      {"arrow_left", [](Raster& r) { Arrow(r, 180, Palette::kOrange); }},
-      {"home",
-       [](Raster& r) {
-         auto d = [](Vec2 p) {
-           float roof = Raster::DPolygon(p, {{64, 14}, {116, 62}, {12, 62}});
-           float body = Raster::DRoundRect(p, {28, 56}, {100, 112}, 6);
-           return std::min(roof, body) - 2;
-         };
-         Outlined(r, d, {12, 14}, {116, 112}, Palette::kCream);
-         r.RoundRect({54, 78}, {74, 112}, 4, Palette::kWood);
-       }},
-      {"retry",
-       [](Raster& r) {
-         Outlined(
-             r,
-             [](Vec2 p) {
-               float ring = std::fabs(Raster::DCircle(p, {64, 66}, 36)) - 9;
-               float gap = Raster::DPolygon(p, {{64, 66}, {118, 20}, {118, 66}});
-               return std::max(ring, -gap);
-             },
-             {16, 18}, {112, 114}, Palette::kCream);
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return Raster::DPolygon(p, {{80, 20}, {114, 36}, {88, 56}}) - 2;
-             },
-             {78, 18}, {116, 58}, Palette::kCream);
-       }},
-      {"play",
-       [](Raster& r) {
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return Raster::DPolygon(p, {{38, 22}, {106, 64}, {38, 106}}) - 6;
-             },
-             {30, 14}, {112, 114}, Palette::kCream);
-       }},
-      {"close",
-       [](Raster& r) {
-         auto d = [](Vec2 p) {
-           return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
-                           Raster::DSegment(p, {94, 34}, {34, 94})) -
-                  11;
-         };
-         Outlined(r, d, {22, 22}, {106, 106}, Palette::kCream);
-       }},
-      {"check",
-       [](Raster& r) {
-         auto d = [](Vec2 p) {
-           return std::min(Raster::DSegment(p, {26, 66}, {52, 92}),
-                           Raster::DSegment(p, {52, 92}, {102, 36})) -
-                  11;
-         };
-         Outlined(r, d, {14, 24}, {114, 104}, Palette::kGreen);
-       }},
-      {"cross",
-       [](Raster& r) {
-         auto d = [](Vec2 p) {
-           return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
-                           Raster::DSegment(p, {94, 34}, {34, 94})) -
-                  11;
-         };
-         Outlined(r, d, {22, 22}, {106, 106}, Palette::kRed);
-       }},
-      {"happy", [](Raster& r) { Face(r, Palette::kGold, 1); }},
-      {"happy2", [](Raster& r) { Face(r, Palette::kGold, 2); }},
-      {"happy3", [](Raster& r) { Face(r, Palette::kGold, 3); }},
-      {"fail",
-       [](Raster& r) {
-         Outlined(
-             r,
-             [](Vec2 p) {
-               return Raster::DCircle(p, {64, 64}, 52);
-             },
-             {12, 12}, {116, 116}, Palette::kRed);
-         r.Line({42, 42}, {86, 86}, 14, Palette::kCream);
-         r.Line({86, 42}, {42, 86}, 14, Palette::kCream);
-       }},
-      {"smoke",
-       [](Raster& r) {
-         Color c{0.85f, 0.85f, 0.88f, 0.9f};
-         for (Vec2 p : {Vec2{44, 76}, Vec2{70, 60}, Vec2{88, 80}, Vec2{60, 88}, Vec2{54, 52}})
-           r.Circle(p, 24, c);
-       }},
-      {"dizzy",
-       [](Raster& r) {
-         r.Ring({64, 64}, 44, 5, WithAlpha(Palette::kInk, 0.5f));
-         for (int i = 0; i < 3; ++i) {
-           float a = i * 2 * engine::kPi / 3;
-           Vec2 c{64 + std::cos(a) * 44, 64 + std::sin(a) * 20 * 2.2f};
-           const std::vector<Vec2> star = Raster::StarPoints(c, 18, 0.45f, 5, 0);
-           Outlined(
-               r, [&](Vec2 p) { return Raster::DPolygon(p, star) - 1; }, c - Vec2{20, 20},
-               c + Vec2{20, 20}, Palette::kGold, 3);
+constexpr Icon kIcons[] = {
+    {"heart",
+     [](Raster& r) {
+       const Raster::PolygonDistance heart(Raster::HeartPoints({64, 66}, 100));
+       Outlined(r, heart, {10, 12}, {118, 116}, Palette::kRed);
+       Gloss(r, heart, {10, 12}, {118, 116});
+     }},
+    {"heart_empty",
+     [](Raster& r) {
+       const Raster::PolygonDistance heart(Raster::HeartPoints({64, 66}, 100));
+       Outlined(r, heart, {10, 12}, {118, 116}, Color{0.86f, 0.82f, 0.80f, 1});
+     }},
+    {"star",
+     [](Raster& r) {
+       auto pts = Raster::StarPoints({64, 68}, 56, 0.48f, 5, 0);
+       auto d = [&](Vec2 p) { return Raster::DPolygon(p, pts) - 3; };
+       Outlined(r, d, {6, 8}, {122, 122}, Palette::kGold);
+       Gloss(r, d, {6, 8}, {122, 122});
+     }},
+    {"star_empty",
+     [](Raster& r) {
+       auto pts = Raster::StarPoints({64, 68}, 56, 0.48f, 5, 0);
+       Outlined(
+           r, [&](Vec2 p) { return Raster::DPolygon(p, pts) - 3; }, {6, 8}, {122, 122},
+           Palette::kGrey);
+     }},
+    {"coin",
+     [](Raster& r) {
+       auto d = [](Vec2 p) { return Raster::DCircle(p, {64, 64}, 52); };
+       Outlined(r, d, {12, 12}, {116, 116}, Palette::kGoldDark);
+       r.Circle({64, 60}, 46, Palette::kGold);
+       r.Ring({64, 60}, 34, 5, Palette::kGoldDark);
+       r.Star({64, 60}, 20, 0.5f, Shade(Palette::kGold, 1.3f));
+     }},
+    {"lens",
+     [](Raster& r) {
+       r.Line({78, 78}, {112, 112}, 22, Palette::kInk);
+       r.Line({80, 80}, {110, 110}, 12, Palette::kWood);
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return std::fabs(Raster::DCircle(p, {54, 54}, 34)) - 8;
+           },
+           {12, 12}, {96, 96}, Color{0.85f, 0.87f, 0.9f, 1});
+       r.Circle({54, 54}, 27, Color{0.7f, 0.9f, 1, 0.6f});
+       r.Circle({44, 44}, 8, Color{1, 1, 1, 0.8f});
+     }},
+    {"compass",
+     [](Raster& r) {
+       auto d = [](Vec2 p) { return Raster::DCircle(p, {64, 64}, 50); };
+       Outlined(r, d, {14, 14}, {114, 114}, Palette::kCream);
+       r.Ring({64, 64}, 42, 4, Palette::kGoldDark);
+       r.Polygon({{64, 22}, {76, 64}, {52, 64}}, Palette::kRed);
+       r.Polygon({{64, 106}, {76, 64}, {52, 64}}, Palette::kBlue);
+       r.Circle({64, 64}, 7, Palette::kInk);
+     }},
+    {"zoom_out",
+     [](Raster& r) {
+       // Four corners pulled outwards: the whole scene back in the frame.
+       for (float sx : {-1.0f, 1.0f})
+         for (float sy : {-1.0f, 1.0f}) {
+           Vec2 c{64 + sx * 40, 64 + sy * 40};
+           Vec2 h{c.x - sx * 26, c.y};
+           Vec2 v{c.x, c.y - sy * 26};
+           r.Line(c, h, 20, Palette::kInk);
+           r.Line(c, v, 20, Palette::kInk);
+           r.Line(c, h, 10, Palette::kBlue);
+           r.Line(c, v, 10, Palette::kBlue);
          }
-       }},
-      {"confetti",
-       [](Raster& r) {
-         const Color cs[] = {Palette::kRed, Palette::kGold, Palette::kBlue, Palette::kGreen,
-                             Palette::kPurple};
-         for (int i = 0; i < 9; ++i) {
-           Vec2 c{20.0f + (i * 37) % 90, 18.0f + (i * 53) % 92};
-           r.Ellipse(c, {10, 5}, cs[i % 5], i * 40.0f);
-         }
-       }},
-      {"sparkle",
-       [](Raster& r) {
-         r.Star({64, 64}, 60, 0.18f, Color{1, 1, 0.9f, 1}, 4);
-         r.Circle({64, 64}, 12, Color{1, 1, 1, 1});
-       }},
-  };
-  return icons;
-}
+       r.RoundRect({44, 48}, {84, 80}, 6, Palette::kInk);
+       r.RoundRect({48, 52}, {80, 76}, 4, Palette::kGreen);
+     }},
+    {"lock",
+     [](Raster& r) {
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return std::fabs(Raster::DCircle(p, {64, 52}, 26)) - 7;
+           },
+           {30, 20}, {98, 64}, Palette::kGrey);
+       auto d = [](Vec2 p) { return Raster::DRoundRect(p, {26, 56}, {102, 116}, 14); };
+       Outlined(r, d, {26, 56}, {102, 116}, Palette::kGold);
+       r.Circle({64, 80}, 9, Palette::kInk);
+       r.RoundRect({60, 82}, {68, 100}, 3, Palette::kInk);
+     }},
+    {"bullet",
+     [](Raster& r) {
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return Raster::DCircle(p, {64, 64}, 36);
+           },
+           {28, 28}, {100, 100}, Palette::kCream, 8);
+     }},
+    {"bullet_solved",
+     [](Raster& r) {
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return Raster::DCircle(p, {64, 64}, 36);
+           },
+           {28, 28}, {100, 100}, Palette::kGreen, 8);
+       r.Polyline({{46, 64}, {60, 78}, {84, 50}}, 10, Palette::kCream);
+     }},
+    {"hand",
+     [](Raster& r) {
+       auto d = [](Vec2 p) {
+         float palm = Raster::DRoundRect(p, {34, 60}, {98, 118}, 22);
+         float finger = Raster::DSegment(p, {50, 18}, {50, 70}) - 11;
+         float k1 = Raster::DSegment(p, {68, 56}, {68, 72}) - 10;
+         float k2 = Raster::DSegment(p, {84, 60}, {84, 74}) - 9;
+         float thumb = Raster::DSegment(p, {30, 84}, {40, 96}) - 10;
+         return std::min({palm, finger, k1, k2, thumb});
+       };
+       Outlined(r, d, {18, 6}, {110, 122}, Color{1, 0.88f, 0.76f, 1}, 6);
+       r.RoundRect({36, 106}, {96, 120}, 6, Palette::kBlue);
+     }},
+    {"gear",
+     [](Raster& r) {
+       auto d = [](Vec2 p) {
+         Vec2 q = p - Vec2{64, 64};
+         float a = std::atan2(q.y, q.x);
+         float teeth = 44 + 8 * engine::Clamp(std::cos(a * 8) * 3, -1.0f, 1.0f);
+         float outer = std::sqrt(q.x * q.x + q.y * q.y) - teeth;
+         float hole = 16 - std::sqrt(q.x * q.x + q.y * q.y);
+         return std::max(outer, hole);
+       };
+       r.SetSteepDistances(true);
+       Outlined(r, d, {6, 6}, {122, 122}, Palette::kGrey, 5);
+     }},
+    {"switch_on",
+     [](Raster& r) {
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return Raster::DRoundRect(p, {8, 36}, {120, 92}, 28);
+           },
+           {8, 36}, {120, 92}, Palette::kGreen);
+       r.Circle({92, 64}, 22, Palette::kCream);
+     }},
+    {"switch_off",
+     [](Raster& r) {
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return Raster::DRoundRect(p, {8, 36}, {120, 92}, 28);
+           },
+           {8, 36}, {120, 92}, Palette::kGrey);
+       r.Circle({36, 64}, 22, Palette::kCream);
+     }},
+    {"arrow", [](Raster& r) { Arrow(r, -90, Palette::kOrange); }},
+    {"arrow_right", [](Raster& r) { Arrow(r, 0, Palette::kOrange); }},
+    {"arrow_left", [](Raster& r) { Arrow(r, 180, Palette::kOrange); }},
+    {"home",
+     [](Raster& r) {
+       auto d = [](Vec2 p) {
+         float roof = Raster::DPolygon(p, {{64, 14}, {116, 62}, {12, 62}});
+         float body = Raster::DRoundRect(p, {28, 56}, {100, 112}, 6);
+         return std::min(roof, body) - 2;
+       };
+       Outlined(r, d, {12, 14}, {116, 112}, Palette::kCream);
+       r.RoundRect({54, 78}, {74, 112}, 4, Palette::kWood);
+     }},
+    {"retry",
+     [](Raster& r) {
+       Outlined(
+           r,
+           [](Vec2 p) {
+             float ring = std::fabs(Raster::DCircle(p, {64, 66}, 36)) - 9;
+             float gap = Raster::DPolygon(p, {{64, 66}, {118, 20}, {118, 66}});
+             return std::max(ring, -gap);
+           },
+           {16, 18}, {112, 114}, Palette::kCream);
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return Raster::DPolygon(p, {{80, 20}, {114, 36}, {88, 56}}) - 2;
+           },
+           {78, 18}, {116, 58}, Palette::kCream);
+     }},
+    {"play",
+     [](Raster& r) {
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return Raster::DPolygon(p, {{38, 22}, {106, 64}, {38, 106}}) - 6;
+           },
+           {30, 14}, {112, 114}, Palette::kCream);
+     }},
+    {"close",
+     [](Raster& r) {
+       auto d = [](Vec2 p) {
+         return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
+                         Raster::DSegment(p, {94, 34}, {34, 94})) -
+                11;
+       };
+       Outlined(r, d, {22, 22}, {106, 106}, Palette::kCream);
+     }},
+    {"check",
+     [](Raster& r) {
+       auto d = [](Vec2 p) {
+         return std::min(Raster::DSegment(p, {26, 66}, {52, 92}),
+                         Raster::DSegment(p, {52, 92}, {102, 36})) -
+                11;
+       };
+       Outlined(r, d, {14, 24}, {114, 104}, Palette::kGreen);
+     }},
+    {"cross",
+     [](Raster& r) {
+       auto d = [](Vec2 p) {
+         return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
+                         Raster::DSegment(p, {94, 34}, {34, 94})) -
+                11;
+       };
+       Outlined(r, d, {22, 22}, {106, 106}, Palette::kRed);
+     }},
+    {"happy", [](Raster& r) { Face(r, Palette::kGold, 1); }},
+    {"happy2", [](Raster& r) { Face(r, Palette::kGold, 2); }},
+    {"happy3", [](Raster& r) { Face(r, Palette::kGold, 3); }},
+    {"fail",
+     [](Raster& r) {
+       Outlined(
+           r,
+           [](Vec2 p) {
+             return Raster::DCircle(p, {64, 64}, 52);
+           },
+           {12, 12}, {116, 116}, Palette::kRed);
+       r.Line({42, 42}, {86, 86}, 14, Palette::kCream);
+       r.Line({86, 42}, {42, 86}, 14, Palette::kCream);
+     }},
+    {"smoke",
+     [](Raster& r) {
+       Color c{0.85f, 0.85f, 0.88f, 0.9f};
+       for (Vec2 p : {Vec2{44, 76}, Vec2{70, 60}, Vec2{88, 80}, Vec2{60, 88}, Vec2{54, 52}})
+         r.Circle(p, 24, c);
+     }},
+    {"dizzy",
+     [](Raster& r) {
+       r.Ring({64, 64}, 44, 5, WithAlpha(Palette::kInk, 0.5f));
+       for (int i = 0; i < 3; ++i) {
+         float a = i * 2 * engine::kPi / 3;
+         Vec2 c{64 + std::cos(a) * 44, 64 + std::sin(a) * 20 * 2.2f};
+         const std::vector<Vec2> star = Raster::StarPoints(c, 18, 0.45f, 5, 0);
+         Outlined(
+             r, [&](Vec2 p) { return Raster::DPolygon(p, star) - 1; }, c - Vec2{20, 20},
+             c + Vec2{20, 20}, Palette::kGold, 3);
+       }
+     }},
+    {"confetti",
+     [](Raster& r) {
+       const Color cs[] = {Palette::kRed, Palette::kGold, Palette::kBlue, Palette::kGreen,
+                           Palette::kPurple};
+       for (int i = 0; i < 9; ++i) {
+         Vec2 c{20.0f + (i * 37) % 90, 18.0f + (i * 53) % 92};
+         r.Ellipse(c, {10, 5}, cs[i % 5], i * 40.0f);
+       }
+     }},
+    {"sparkle",
+     [](Raster& r) {
+       r.Star({64, 64}, 60, 0.18f, Color{1, 1, 0.9f, 1}, 4);
+       r.Circle({64, 64}, 12, Color{1, 1, 1, 1});
+     }},
+};
 
 // ---- pack pictures (512 x 320) ----
 
@@ -867,8 +870,9 @@ void PictureArt::AddCharacters(const std::vector<std::unique_ptr<NpcInfo>>& cast
 const std::vector<std::string>& PictureArt::IconNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
-    for (const auto& [k, v] : Icons())
-      n.push_back(k);
+    for (const Icon& icon : kIcons)
+      n.emplace_back(icon.name);
+    std::sort(n.begin(), n.end());
     return n;
   }();
   return names;
@@ -887,10 +891,12 @@ std::shared_ptr<const Bitmap> PictureArt::Draw(const std::string& name) const {
     return Portrait(it->second);
   }
   if (name.rfind("icon:", 0) == 0) {
-    auto it = Icons().find(name.substr(5));
-    if (it == Icons().end()) return nullptr;
+    const std::string_view wanted = std::string_view(name).substr(5);
+    const auto it = std::find_if(std::begin(kIcons), std::end(kIcons),
+                                 [&](const Icon& icon) { return icon.name == wanted; });
+    if (it == std::end(kIcons)) return nullptr;
     Raster r(128, 128);
-    it->second(r);
+    it->draw(r);
     return Finish(r);
   }
   if (name.rfind("pack:", 0) == 0) {

@@ -35,6 +35,7 @@ Color Hex(unsigned rgb) {
 
 namespace {
 constexpr int kWriteBlock = 8;  // pixels a side of a gradient's blocks
+constexpr int kBlock = 8;       // pixels a side of the blocks a shape is filled in
 }  // namespace
 
 Raster::Raster(int width, int height)
@@ -94,7 +95,6 @@ void Raster::Fill(Distance d, Vec2 lo, Vec2 hi, const P& paint) {
   const int x1 = std::min(w_ - 1, static_cast<int>(std::ceil(hi.x + 2)));
   const int y1 = std::min(h_ - 1, static_cast<int>(std::ceil(hi.y + 2)));
   if (x0 > x1 || y0 > y1) return;
-  Write(x0, y0, x1, y1);
   // The edge is one pixel of soft coverage: 0.5 - distance at the pixel's centre.
   const auto pixel = [&](int x, int y) {
     const Vec2 p{x + 0.5f, y + 0.5f};
@@ -102,6 +102,7 @@ void Raster::Fill(Distance d, Vec2 lo, Vec2 hi, const P& paint) {
     if (cov > 0) Blend(&px_[(static_cast<size_t>(y) * w_ + x) * 4], paint(p), cov);
   };
   if (steep_) {
+    Write(x0, y0, x1, y1);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x)
         pixel(x, y);
@@ -111,26 +112,31 @@ void Raster::Fill(Distance d, Vec2 lo, Vec2 hi, const P& paint) {
   // whose centre is further from the edge than its corners are from the centre (plus the half
   // pixel of smoothing) lies wholly outside (nothing drawn) or wholly inside (full coverage,
   // the distance not asked for again). The same pixels as one distance a pixel, a few times
-  // sooner for shapes with many edges.
-  constexpr int kBlock = 8;
-  for (int by = y0; by <= y1; by += kBlock)
-    for (int bx = x0; bx <= x1; bx += kBlock) {
+  // sooner for shapes with many edges. The blocks are a gradient's blocks (cut to the box), so
+  // a gradient's picture writes its row colours only into the blocks the shape reaches.
+  static_assert(kBlock == kWriteBlock);
+  for (int by = y0 - y0 % kBlock; by <= y1; by += kBlock)
+    for (int bx = x0 - x0 % kBlock; bx <= x1; bx += kBlock) {
+      const int sx = std::max(bx, x0), sy = std::max(by, y0);
       const int ex = std::min(bx + kBlock - 1, x1), ey = std::min(by + kBlock - 1, y1);
       const float reach =
-          0.5f * std::sqrt(static_cast<float>((ex - bx) * (ex - bx) + (ey - by) * (ey - by))) +
+          0.5f * std::sqrt(static_cast<float>((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy))) +
           0.5f + 0.01f;
-      const float dc = d(Vec2{(bx + ex + 1) * 0.5f, (by + ey + 1) * 0.5f});
+      const float dc = d(Vec2{(sx + ex + 1) * 0.5f, (sy + ey + 1) * 0.5f});
       if (dc > reach) continue;
+      if (!rows_.empty() &&
+          !written_[static_cast<size_t>(by / kBlock) * blocksAcross_ + bx / kBlock])
+        Write(bx, by, bx, by);
       if (dc < -reach) {
-        for (int y = by; y <= ey; ++y) {
-          float* p = &px_[(static_cast<size_t>(y) * w_ + bx) * 4];
-          for (int x = bx; x <= ex; ++x, p += 4)
+        for (int y = sy; y <= ey; ++y) {
+          float* p = &px_[(static_cast<size_t>(y) * w_ + sx) * 4];
+          for (int x = sx; x <= ex; ++x, p += 4)
             Blend(p, paint(Vec2{x + 0.5f, y + 0.5f}), 1.0f);
         }
         continue;
       }
-      for (int y = by; y <= ey; ++y)
-        for (int x = bx; x <= ex; ++x)
+      for (int y = sy; y <= ey; ++y)
+        for (int x = sx; x <= ex; ++x)
           pixel(x, y);
     }
 }
@@ -188,9 +194,9 @@ float Raster::DPolygon(Vec2 p, const std::vector<Vec2>& v) {
 }
 
 namespace {
-constexpr float kCell = 8;        // pixels a side of the squares a polygon's edges are sorted in
-constexpr float kAround = 24;     // how far around the polygon the squares reach
-constexpr size_t kFewPoints = 8;  // below this many, every point walks every edge
+constexpr float kCell = 8;         // pixels a side of the squares a polygon's edges are sorted in
+constexpr float kAround = 24;      // how far around the polygon the squares reach
+constexpr size_t kFewPoints = 12;  // below this many (a star has 10), every point walks every edge
 }  // namespace
 
 Raster::PolygonDistance::PolygonDistance(std::vector<Vec2> pts) : pts_(std::move(pts)) {
@@ -397,25 +403,21 @@ engine::Bitmap Raster::Take() {
   b.rgba.resize(px_.size());
   // Rounded half away from zero as std::lround does, without its library call a value (a
   // browser's build spends most of a big picture's time there): the float's product is exact in
-  // a double, and so is adding the half. A pixel the same as the one before it (a gradient's
-  // row, the clear space around an icon) copies that one's bytes; pixels are done in order, so
-  // the one before is always the last done.
+  // a double, and so is adding the half. A pixel the same as the one before it in a run (a
+  // gradient's row, the clear space around an icon) copies that one's bytes.
   const auto byte = [](float v) {
     return static_cast<uint8_t>(static_cast<int>(static_cast<double>(Clamp01(v) * 255) + 0.5));
   };
-  uint8_t* out = b.rgba.data();
-  uint32_t last[4] = {0, 0, 0, 0};
-  bool any = false;
-  const auto convert = [&](const float* p, size_t count) {
+  const auto convert = [&byte](const float* p, uint8_t* out, size_t count) {
+    uint32_t last[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < count; ++i, p += 4, out += 4) {
       uint32_t bits[4];
       std::memcpy(bits, p, sizeof bits);
-      if (any && bits[0] == last[0] && bits[1] == last[1] && bits[2] == last[2] &&
+      if (i > 0 && bits[0] == last[0] && bits[1] == last[1] && bits[2] == last[2] &&
           bits[3] == last[3]) {
         std::memcpy(out, out - 4, 4);
         continue;
       }
-      any = true;
       std::memcpy(last, bits, sizeof bits);
       out[0] = byte(p[0]);
       out[1] = byte(p[1]);
@@ -424,25 +426,37 @@ engine::Bitmap Raster::Take() {
     }
   };
   if (rows_.empty()) {
-    convert(px_.data(), static_cast<size_t>(w_) * h_);
+    convert(px_.data(), b.rgba.data(), static_cast<size_t>(w_) * h_);
     return b;
   }
-  // A gradient's picture: the blocks no shape reached are their row's colour.
+  // A gradient's picture: each row is its colour, copied in doubling runs (a few block copies a
+  // row, where a pixel at a time is most of a browser's first call here), and then the blocks a
+  // shape reached are converted over it, each run of them in one go.
+  const size_t rowBytes = static_cast<size_t>(w_) * 4;
   for (int y = 0; y < h_; ++y) {
     const Color c = rows_[static_cast<size_t>(y)];
-    const uint8_t plain[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    uint8_t* row = &b.rgba[static_cast<size_t>(y) * rowBytes];
+    row[0] = byte(c.r);
+    row[1] = byte(c.g);
+    row[2] = byte(c.b);
+    row[3] = byte(c.a);
+    for (size_t done = 4; done < rowBytes;) {
+      const size_t n = std::min(done, rowBytes - done);
+      std::memcpy(row + done, row, n);
+      done += n;
+    }
     const uint8_t* written = &written_[static_cast<size_t>(y / kWriteBlock) * blocksAcross_];
-    for (int bx = 0; bx < blocksAcross_; ++bx) {
-      const int x = bx * kWriteBlock, count = std::min(kWriteBlock, w_ - x);
-      if (written[bx]) {
-        convert(&px_[(static_cast<size_t>(y) * w_ + x) * 4], static_cast<size_t>(count));
+    for (int bx = 0; bx < blocksAcross_;) {
+      if (!written[bx]) {
+        ++bx;
         continue;
       }
-      for (int i = 0; i < count; ++i, out += 4)
-        std::memcpy(out, plain, 4);
-      any = true;
-      const float colour[4] = {c.r, c.g, c.b, c.a};
-      std::memcpy(last, colour, sizeof last);
+      const int first = bx;
+      while (bx < blocksAcross_ && written[bx])
+        ++bx;
+      const int x = first * kWriteBlock, count = std::min(bx * kWriteBlock, w_) - x;
+      convert(&px_[(static_cast<size_t>(y) * w_ + x) * 4], row + static_cast<size_t>(x) * 4,
+              static_cast<size_t>(count));
     }
   }
   return b;
