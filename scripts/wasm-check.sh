@@ -33,4 +33,32 @@ if [ -n "$native" ]; then
     echo "browser: $(cat "$out/daily-wasm-$date.log")"
   done
   echo "browser toolchain: the daily puzzles of four dates are the same level as in the native build"
+
+  # The content is read the same in both: the shipped folder is sound in both, and a broken one
+  # (a folder, a missing file, paths out of the folder, a file cut short, numbers out of range)
+  # is refused with the same problems in the same words and order, though the browser build
+  # reads its files with one look each.
+  broken="$out/broken-content"
+  rm -rf "$broken" && cp -r "$src/tests/fixtures/content" "$broken"
+  sed -i 's#"LevelsList": \["levels/porch/01.json", "levels/porch/02.json"\]#"LevelsList": ["levels/porch/01.json", "levels/porch", "levels/porch/none.json", "levels/../x.json", "/abs.json", "levels/porch/02.json"]#' \
+    "$broken/catalogue.json"
+  head -c 300 "$src/tests/fixtures/content/levels/cafe/01.json" >"$broken/levels/cafe/01.json"
+  sed -i 's#"MinFov": [0-9.]*#"MinFov": 1e39#; s#"MaxFov": [0-9.]*#"MaxFov": 2.5e-3#' \
+    "$broken/levels/attic/01.json"
+  for folder in "$src/data" "$broken"; do
+    "$native" --validate "$folder" >"$out/validate-native.txt" 2>&1 || true
+    node --no-experimental-fetch "$out/placecards.js" --validate "$folder" \
+      >"$out/validate-wasm.txt" 2>&1 || true
+    if ! cmp -s "$out/validate-native.txt" "$out/validate-wasm.txt"; then
+      echo "the content in $folder reads differently in the native and the browser build:"
+      diff "$out/validate-native.txt" "$out/validate-wasm.txt" | head -20
+      exit 1
+    fi
+  done
+  if [ "$(wc -l <"$out/validate-native.txt")" -lt 6 ]; then
+    echo "the broken content folder was refused with too few problems:"
+    cat "$out/validate-native.txt"
+    exit 1
+  fi
+  echo "browser toolchain: the content reads the same, sound and broken, as in the native build"
 fi

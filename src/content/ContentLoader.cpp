@@ -78,13 +78,15 @@ class Loader {
 
  private:
   std::optional<json> Open(FileReader& r) {
-    std::string why;
-    const std::string path = folder_.Resolve(r.file(), why);
-    if (path.empty()) {
-      r.Problem("", why.find("does not exist") != std::string::npos ? "does not exist" : why);
+    std::string why, text;
+    if (!folder_.Read(r.file(), text, why)) {
+      if (why.empty())
+        r.Problem("", "cannot be read");
+      else
+        r.Problem("", why.find("does not exist") != std::string::npos ? "does not exist" : why);
       return std::nullopt;
     }
-    std::optional<json> doc = r.Parse(path);
+    std::optional<json> doc = r.ParseText(text);
     if (doc && !doc->is_object()) {
       r.Problem("", "must hold a JSON object");
       return std::nullopt;
@@ -410,15 +412,15 @@ class Loader {
       r.Problem(lat, "must be the path of a level file");
       return;
     }
-    std::string why;
-    const std::string path = folder_.Resolve(f.get<std::string>(), why);
-    if (path.empty()) {
+    std::string why, text;
+    const bool read = folder_.Read(f.get<std::string>(), text, why);
+    if (!read && !why.empty()) {
       r.Problem(lat, why);
       return;
     }
     LevelDesc desc;
     desc.file = f.get<std::string>();
-    LoadLevel(path, desc);
+    LoadLevel(read ? &text : nullptr, desc);
     c_.levels.back().push_back(std::move(desc));
   }
 
@@ -465,12 +467,13 @@ class Loader {
 
   // ---- levels/<pack>/<nn>.json ----
 
-  void LoadLevel(const std::string& path, LevelDesc& L) {
+  // The level file's text, or null when it could not be read.
+  void LoadLevel(const std::string* text, LevelDesc& L) {
     LevelFile::IsCharacter isCharacter;
     // A broken cast has been reported already: its characters are not looked for.
     if (!charactersBroken_)
       isCharacter = [this](const std::string& id) { return c_.FindCharacter(id) != nullptr; };
-    const LevelFile f = LevelFile::ReadFile(path, L.file, problems_, isCharacter);
+    const LevelFile f = LevelFile::ReadText(text, L.file, problems_, isCharacter);
     std::string file = std::move(L.file);
     L = LevelDesc::Of(f, [this](const std::string& id) { return c_.FindCharacter(id); });
     L.file = std::move(file);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/FileText.hpp"
+
 namespace fs = std::filesystem;
 
 DataFolder::DataFolder(const std::string& dir) {
@@ -16,10 +18,10 @@ DataFolder::DataFolder(const std::string& dir) {
   }
 }
 
-std::string DataFolder::Resolve(const std::string& relative, std::string& why) const {
+bool DataFolder::Acceptable(const std::string& relative, std::string& why) const {
   if (relative.empty()) {
     why = "is an empty path";
-    return "";
+    return false;
   }
   // The file system would stop reading the name at a NUL ("01.json\0.png" would open 01.json).
   if (std::any_of(relative.begin(), relative.end(),
@@ -28,24 +30,33 @@ std::string DataFolder::Resolve(const std::string& relative, std::string& why) c
     why = std::string(1, '"');
     why.append(relative, 0, relative.find('\0'));
     why.append("...\" holds a NUL or another control character");
-    return "";
+    return false;
   }
-  const fs::path p(relative);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory() || relative[0] == '\\') {
+  if (relative[0] == '/' || relative[0] == '\\') {
     why = "\"" + relative + "\" is an absolute path; paths are relative to the data folder";
-    return "";
+    return false;
   }
-  for (const fs::path& part : p)
-    if (part == "..") {
+  // A ".." step anywhere, between slashes or at either end.
+  for (size_t from = 0; from <= relative.size();) {
+    size_t to = relative.find('/', from);
+    if (to == std::string::npos) to = relative.size();
+    if (to - from == 2 && relative.compare(from, 2, "..") == 0) {
       why = "\"" + relative + "\" leaves the data folder (\"..\")";
-      return "";
+      return false;
     }
+    from = to + 1;
+  }
   if (!exists_) {
     why = "the data folder does not exist";
-    return "";
+    return false;
   }
+  return true;
+}
+
+std::string DataFolder::Resolve(const std::string& relative, std::string& why) const {
+  if (!Acceptable(relative, why)) return "";
   std::error_code ec;
-  const fs::path full = fs::path(root_) / p;
+  const fs::path full = fs::path(root_) / fs::path(relative);
   // One look at the file answers both whether it exists and whether it is a file (through any
   // link, as the file's real place would): each is a call out to the page in the browser.
   const fs::file_status status = fs::status(full, ec);
@@ -72,6 +83,36 @@ std::string DataFolder::Resolve(const std::string& relative, std::string& why) c
     return "";
   }
   return real.string();
+}
+
+bool DataFolder::Read(const std::string& relative, std::string& text, std::string& why) const {
+  text.clear();
+  why.clear();
+#ifdef __EMSCRIPTEN__
+  // The preloaded package holds only files and folders, and no links (see Resolve): opening the
+  // file is the one look that says whether it exists, and reading a folder fails as a folder.
+  // Each look is a walk of the path in the page's file system, so the path is walked once.
+  if (!Acceptable(relative, why)) return false;
+  const std::string path = root_ + "/" + relative;
+  switch (engine::ReadFileAt(path, text)) {
+    case engine::FileRead::kRead:
+      return true;
+    case engine::FileRead::kMissing:
+      why = "\"" + relative + "\" does not exist";
+      return false;
+    case engine::FileRead::kFolder:
+      why = "\"" + relative + "\" is not a file";
+      return false;
+    case engine::FileRead::kFailed:
+      return false;
+  }
+  return false;
+#else
+  // Elsewhere a path may be a link, a pipe or a device: Resolve looks before anything is opened.
+  const std::string path = Resolve(relative, why);
+  if (path.empty()) return false;
+  return engine::ReadWholeFile(path, text);
+#endif
 }
 
 bool DataFolder::IsPictureFile(const std::string& picture) {

@@ -19,6 +19,11 @@ class DataFolder {
   /// what is wrong ("does not exist", "leaves the data folder", ...).
   std::string Resolve(const std::string& relative, std::string& why) const;
 
+  /// Reads the existing regular file `relative` names into `text`, with what Resolve checks. False
+  /// when Resolve would refuse it (`why` says why, in its words) or when it cannot be read (`why`
+  /// empty). In the browser it is one look a file where Resolve and a read are two.
+  bool Read(const std::string& relative, std::string& text, std::string& why) const;
+
   /// Whether a picture string names a PNG file (else it names a picture the game draws).
   static bool IsPictureFile(const std::string& picture);
 
@@ -28,6 +33,9 @@ class DataFolder {
   static const char* BuiltIn();
 
  private:
+  // The checks made on the path's text alone; false with `why` set when it is refused.
+  bool Acceptable(const std::string& relative, std::string& why) const;
+
   std::string root_;
   bool exists_ = false;
 };

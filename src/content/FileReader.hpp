@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/FileText.hpp"
+#include "content/ContentJson.hpp"
 #include "platform/Math.hpp"
 
 namespace contentfields {
@@ -62,13 +62,11 @@ class FileReader {
     ++count_;
   }
 
-  // Parses the file at `path`; reports a syntax error with its line and column.
-  std::optional<json> Parse(const std::string& path) {
-    std::string text;
-    if (!engine::ReadWholeFile(path, text)) {
-      Problem("", "cannot be read");
-      return std::nullopt;
-    }
+  // Parses a file's text; reports a syntax error with its line and column.
+  std::optional<json> ParseText(const std::string& text) {
+    // Sound content is read by the quick reader; anything it leaves (a syntax error above all)
+    // goes to the general parser, which words the error.
+    if (json doc; ContentJson::Parse(text, doc)) return doc;
     try {
       return json::parse(text);
     } catch (const json::parse_error& e) {

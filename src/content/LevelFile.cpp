@@ -5,6 +5,7 @@
 #include <set>
 
 #include "content/FileReader.hpp"
+#include "platform/FileText.hpp"
 
 using nlohmann::json;
 using namespace contentfields;
@@ -268,8 +269,18 @@ LevelFile LevelFile::Read(const json& level, const std::string& file,
 
 LevelFile LevelFile::ReadFile(const std::string& path, const std::string& file,
                               std::vector<std::string>& problems, const IsCharacter& isCharacter) {
+  std::string text;
+  const bool read = engine::ReadWholeFile(path, text);
+  return ReadText(read ? &text : nullptr, file, problems, isCharacter);
+}
+
+LevelFile LevelFile::ReadText(const std::string* text, const std::string& file,
+                              std::vector<std::string>& problems, const IsCharacter& isCharacter) {
   LevelFile L;
   FileReader r(problems, file);
-  if (std::optional<json> parsed = r.Parse(path)) LevelReader(r, isCharacter).Read(*parsed, L);
+  if (!text)
+    r.Problem("", "cannot be read");
+  else if (std::optional<json> parsed = r.ParseText(*text))
+    LevelReader(r, isCharacter).Read(*parsed, L);
   return L;
 }

@@ -100,4 +100,9 @@ struct LevelFile : LevelRecord {
   static LevelFile ReadFile(const std::string& path, const std::string& file,
                             std::vector<std::string>& problems,
                             const IsCharacter& isCharacter = {});
+  /// The same, from a level file's text already read (null: the file could not be read, which
+  /// is the one problem then).
+  static LevelFile ReadText(const std::string* text, const std::string& file,
+                            std::vector<std::string>& problems,
+                            const IsCharacter& isCharacter = {});
 };

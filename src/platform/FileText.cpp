@@ -8,9 +8,13 @@
 namespace engine {
 
 bool ReadWholeFile(const std::string& path, std::string& out) {
+  return ReadFileAt(path, out) == FileRead::kRead;
+}
+
+FileRead ReadFileAt(const std::string& path, std::string& out) {
   out.clear();
   const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? FileRead::kMissing : FileRead::kFailed;
   // Sized from the file itself (a byte more, so that the read meeting its end needs no room
   // made), and read straight into the text. The size comes from seeking to the end and back:
   // in the browser those are answered from the open file, where fstat looks its path up again
@@ -23,20 +27,20 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   if (end >= 0) {
     if (::lseek(fd, 0, SEEK_SET) != 0) {
       ::close(fd);
-      return false;
+      return FileRead::kFailed;
     }
     if (end < kMostRoom) room = static_cast<size_t>(end) + 1;
   }
   out.resize(room);
   size_t got = 0;
-  bool failed = false;
+  int failed = 0;
   for (;;) {
     // A file that grew since, or one whose size the system does not give: read on to its end.
     if (got == out.size()) out.resize(out.size() * 2);
     const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      failed = true;
+      failed = errno;
       break;
     }
     if (n == 0) break;
@@ -45,10 +49,11 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   ::close(fd);
   if (failed) {
     out.clear();
-    return false;
+    // A folder opens for reading as a file does, and says what it is at its first read.
+    return failed == EISDIR ? FileRead::kFolder : FileRead::kFailed;
   }
   out.resize(got);
-  return true;
+  return FileRead::kRead;
 }
 
 }  // namespace engine

@@ -10,4 +10,18 @@ namespace engine {
 /// cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 
+/// What came of reading a file with ReadFileAt.
+enum class FileRead {
+  kRead,
+  /// Nothing is at the path (or a step of it is no folder).
+  kMissing,
+  /// The path names a folder.
+  kFolder,
+  /// It could not be opened or read for another reason.
+  kFailed,
+};
+
+/// ReadWholeFile, saying why a file was not read; `out` is empty unless it was.
+FileRead ReadFileAt(const std::string& path, std::string& out);
+
 }  // namespace engine

@@ -1,7 +1,8 @@
 // The content loader and its checks (`--validate`): an input is "<file>\n<its bytes>" for one
 // file of a small content folder, which is then loaded whole as the game and `--validate` load
 // it; any other input is one level document, read against that folder's cast as the level tool,
-// the daily puzzle and the endless table read the levels they make.
+// the daily puzzle and the endless table read the levels they make (and read by the content's
+// quick JSON reader too, which must make what the general parser makes, or leave it).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -13,10 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/ContentJson.hpp"
 #include "content/ContentLoader.hpp"
 #include "content/GameContent.hpp"
 #include "content/LevelDesc.hpp"
 #include "fuzz/FuzzFolder.hpp"
+#include "support/SameJson.hpp"
 #include "support/TestPaths.hpp"
 
 namespace fs = std::filesystem;
@@ -71,6 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  // The quick reader the loader tries first takes only what the general parser takes, and makes
+  // the same document of it.
+  nlohmann::json quick;
+  if (ContentJson::Parse(text, quick) &&
+      (doc.is_discarded() || !test_support::SameJson(quick, doc)))
+    std::abort();
   if (doc.is_discarded()) return 0;
   LevelDesc desc;
   desc.file = "fuzz.json";
