@@ -473,9 +473,9 @@ class Loader {
     // A broken cast has been reported already: its characters are not looked for.
     if (!charactersBroken_)
       isCharacter = [this](const std::string& id) { return c_.FindCharacter(id) != nullptr; };
-    const LevelFile f = LevelFile::ReadText(text, L.file, problems_, isCharacter);
+    LevelFile f = LevelFile::ReadText(text, L.file, problems_, isCharacter);
     std::string file = std::move(L.file);
-    L = LevelDesc::Of(f, [this](const std::string& id) { return c_.FindCharacter(id); });
+    L = LevelDesc::Of(std::move(f), [this](const std::string& id) { return c_.FindCharacter(id); });
     L.file = std::move(file);
   }
 

@@ -8,25 +8,32 @@ const LevelDesc::Seat* LevelDesc::FindSeat(const std::string& id) const {
 
 LevelDesc LevelDesc::Of(const LevelFile& f,
                         const std::function<const NpcInfo*(const std::string& id)>& character) {
+  return Of(LevelFile(f), character);
+}
+
+LevelDesc LevelDesc::Of(LevelFile&& f,
+                        const std::function<const NpcInfo*(const std::string& id)>& character) {
   auto find = [&](const std::string& id) -> const NpcInfo* {
     return id.empty() ? nullptr : character(id);
   };
   LevelDesc L;
   static_cast<LevelRecord&>(L) = f;
-  L.seats = f.seats;
-  L.scenery = f.scenery;
-  for (const auto& w : f.walkers)
-    L.walkers.push_back({find(w.character), w.PathPoints});
-  for (const auto& set : f.LevelOrder) {
+  L.seats = std::move(f.seats);
+  L.scenery = std::move(f.scenery);
+  for (auto& w : f.walkers)
+    L.walkers.push_back({find(w.character), std::move(w.PathPoints)});
+  for (auto& set : f.LevelOrder) {
     std::vector<Placement> placed;
-    for (const auto& p : set)
-      placed.push_back({find(p.character), p.seat});
+    placed.reserve(set.size());
+    for (auto& p : set)
+      placed.push_back({find(p.character), std::move(p.seat)});
     L.LevelOrder.push_back(std::move(placed));
   }
-  for (const auto& set : f.HintOrders) {
+  for (auto& set : f.HintOrders) {
     std::vector<Hint> hints;
-    for (const auto& h : set) {
-      Hint line{h.text, {}, h.rule};
+    hints.reserve(set.size());
+    for (auto& h : set) {
+      Hint line{std::move(h.text), {}, std::move(h.rule)};
       for (const auto& who : h.RefId)
         if (const NpcInfo* npc = find(who)) line.RefId.push_back(npc);
       hints.push_back(std::move(line));

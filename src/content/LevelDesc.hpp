@@ -56,4 +56,7 @@ struct LevelDesc : LevelRecord {
   /// one): walkers and placements keep their entry with a null character, hint lines drop it.
   static LevelDesc Of(const LevelFile& f,
                       const std::function<const NpcInfo*(const std::string& id)>& character);
+  /// The same, taking what it keeps from `f` instead of copying it.
+  static LevelDesc Of(LevelFile&& f,
+                      const std::function<const NpcInfo*(const std::string& id)>& character);
 };
