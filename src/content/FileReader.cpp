@@ -157,11 +157,12 @@ bool FileReader::String(const json& obj, const std::string& key, const std::stri
     Problem(Dot(where, key), "must be a text");
     return false;
   }
-  if (nonEmpty && v->get<std::string>().empty()) {
+  const std::string& text = v->get_ref<const std::string&>();
+  if (nonEmpty && text.empty()) {
     Problem(Dot(where, key), "is empty");
     return false;
   }
-  out = v->get<std::string>();
+  out = text;
   return true;
 }
 
@@ -196,23 +197,24 @@ bool FileReader::Color(const json& obj, const std::string& key, const std::strin
                        engine::Color& out, bool required) {
   const json* v = Field(obj, key, where, required);
   if (!v) return false;
-  const std::string at = Dot(where, key);
+  auto at = [&] { return Dot(where, key); };
   if (v->is_string()) {
-    if (!HexColor(v->get<std::string>(), out)) {
-      Problem(at, Quote(v->get<std::string>()) + " is no colour (\"#rrggbb\" or \"#rrggbbaa\")");
+    if (!HexColor(v->get_ref<const std::string&>(), out)) {
+      Problem(at(), Quote(v->get<std::string>()) + " is no colour (\"#rrggbb\" or \"#rrggbbaa\")");
       return false;
     }
     return true;
   }
   float f[4] = {0, 0, 0, 1};
   const bool shape = v->is_array() && (v->size() == 3 || v->size() == 4);
-  if (!shape || !Numbers(*v, at, f, v->size(), "[r, g, b, a] with each in 0..1")) {
-    if (!shape) Problem(at, "must be [r, g, b, a] with each in 0..1, or \"#rrggbb\"");
+  if (!shape ||
+      !NumbersOf(*v, where, &key, f, v->size(), "[r, g, b, a] with each in 0..1", kMaxPlace)) {
+    if (!shape) Problem(at(), "must be [r, g, b, a] with each in 0..1, or \"#rrggbb\"");
     return false;
   }
   for (float c : f)
     if (c < 0 || c > 1) {
-      Problem(at, "must be [r, g, b, a] with each in 0..1");
+      Problem(at(), "must be [r, g, b, a] with each in 0..1");
       return false;
     }
   out = {f[0], f[1], f[2], f[3]};
