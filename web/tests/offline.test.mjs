@@ -16,9 +16,9 @@ import { launchPhone, query, until } from './phone.mjs';
 const web = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const site = resolve(process.env.PLACECARDS_SITE || '../build/web/site');
 // What a first visit may send at most, compressed: the page, the game, the manifest, the icons
-// and the worker (the site's build prints the figure; 613 kB today). 630 kB leaves room for a
+// and the worker (the site's build prints the figure; 520 kB today). 540 kB leaves room for a
 // little more game, not for a library or a standard library part the browser build never runs.
-const FIRST_VISIT_BUDGET = 630 * 1000;
+const FIRST_VISIT_BUDGET = 540 * 1000;
 
 let server, url, scratch, profile, context, page;
 const pageErrors = [];
