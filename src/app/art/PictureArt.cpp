@@ -313,6 +313,16 @@ void Arrow(Raster& r, float rotDeg, Color c) {
       r, [&](Vec2 p) { return Raster::DPolygon(p, pts) - 3; }, {20, 20}, {108, 108}, c, 6);
 }
 
+// Two outlined strokes crossing: the close button's mark, and a wrong answer's.
+void Cross(Raster& r, Color c) {
+  auto d = [](Vec2 p) {
+    return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
+                    Raster::DSegment(p, {94, 34}, {34, 94})) -
+           11;
+  };
+  Outlined(r, d, {22, 22}, {106, 106}, c);
+}
+
 void Face(Raster& r, Color c, int mood) {
   Outlined(
       r,
@@ -541,15 +551,7 @@ constexpr Icon kIcons[] = {
            },
            {30, 14}, {112, 114}, Palette::kCream);
      }},
-    {"close",
-     [](Raster& r) {
-       auto d = [](Vec2 p) {
-         return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
-                         Raster::DSegment(p, {94, 34}, {34, 94})) -
-                11;
-       };
-       Outlined(r, d, {22, 22}, {106, 106}, Palette::kCream);
-     }},
+    {"close", [](Raster& r) { Cross(r, Palette::kCream); }},
     {"check",
      [](Raster& r) {
        auto d = [](Vec2 p) {
@@ -559,15 +561,7 @@ constexpr Icon kIcons[] = {
        };
        Outlined(r, d, {14, 24}, {114, 104}, Palette::kGreen);
      }},
-    {"cross",
-     [](Raster& r) {
-       auto d = [](Vec2 p) {
-         return std::min(Raster::DSegment(p, {34, 34}, {94, 94}),
-                         Raster::DSegment(p, {94, 34}, {34, 94})) -
-                11;
-       };
-       Outlined(r, d, {22, 22}, {106, 106}, Palette::kRed);
-     }},
+    {"cross", [](Raster& r) { Cross(r, Palette::kRed); }},
     {"happy", [](Raster& r) { Face(r, Palette::kGold, 1); }},
     {"happy2", [](Raster& r) { Face(r, Palette::kGold, 2); }},
     {"happy3", [](Raster& r) { Face(r, Palette::kGold, 3); }},
