@@ -313,6 +313,17 @@ void Arrow(Raster& r, float rotDeg, Color c) {
       r, [&](Vec2 p) { return Raster::DPolygon(p, pts) - 3; }, {20, 20}, {108, 108}, c, 6);
 }
 
+// A settings switch: its outlined track in `c`, the knob at `knobX` (right on, left off).
+void Switch(Raster& r, Color c, float knobX) {
+  Outlined(
+      r,
+      [](Vec2 p) {
+        return Raster::DRoundRect(p, {8, 36}, {120, 92}, 28);
+      },
+      {8, 36}, {120, 92}, c);
+  r.Circle({knobX, 64}, 22, Palette::kCream);
+}
+
 // Two outlined strokes crossing: the close button's mark, and a wrong answer's.
 void Cross(Raster& r, Color c) {
   auto d = [](Vec2 p) {
@@ -492,26 +503,8 @@ constexpr Icon kIcons[] = {
        r.SetSteepDistances(true);
        Outlined(r, d, {6, 6}, {122, 122}, Palette::kGrey, 5);
      }},
-    {"switch_on",
-     [](Raster& r) {
-       Outlined(
-           r,
-           [](Vec2 p) {
-             return Raster::DRoundRect(p, {8, 36}, {120, 92}, 28);
-           },
-           {8, 36}, {120, 92}, Palette::kGreen);
-       r.Circle({92, 64}, 22, Palette::kCream);
-     }},
-    {"switch_off",
-     [](Raster& r) {
-       Outlined(
-           r,
-           [](Vec2 p) {
-             return Raster::DRoundRect(p, {8, 36}, {120, 92}, 28);
-           },
-           {8, 36}, {120, 92}, Palette::kGrey);
-       r.Circle({36, 64}, 22, Palette::kCream);
-     }},
+    {"switch_on", [](Raster& r) { Switch(r, Palette::kGreen, 92); }},
+    {"switch_off", [](Raster& r) { Switch(r, Palette::kGrey, 36); }},
     {"arrow", [](Raster& r) { Arrow(r, -90, Palette::kOrange); }},
     {"arrow_right", [](Raster& r) { Arrow(r, 0, Palette::kOrange); }},
     {"arrow_left", [](Raster& r) { Arrow(r, 180, Palette::kOrange); }},
